@@ -1,0 +1,40 @@
+// The debug log: plain text lines and errors. Every line is kept, so tests can read what was written.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorel::engine {
+
+struct log_line {
+  enum class level { info, error };
+  level kind = level::info;
+  std::string text;
+};
+
+class debug_log {
+public:
+  void log(std::string_view text);
+  void error(std::string_view text);
+
+  const std::vector<log_line>& lines() const { return lines_; }
+  // Only the texts, in order.
+  std::vector<std::string> texts() const;
+  // How many lines read exactly `text`.
+  std::size_t count(std::string_view text) const;
+  bool contains(std::string_view text) const { return count(text) > 0; }
+  // True when some line holds `fragment`.
+  bool mentions(std::string_view fragment) const;
+  void clear() { lines_.clear(); }
+
+  // Also write each line to standard error (the program does; tests do not).
+  void set_echo(bool echo) { echo_ = echo; }
+
+private:
+  std::vector<log_line> lines_;
+  bool echo_ = false;
+};
+
+}  // namespace vantorel::engine

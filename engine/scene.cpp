@@ -1,0 +1,289 @@
+#include "engine/scene.hpp"
+
+#include <algorithm>
+
+#include "engine/camera.hpp"
+#include "engine/http_client.hpp"
+#include "engine/runtime.hpp"
+
+namespace vantorel::engine {
+
+scene::scene(runtime& rt, std::string name, int build_index)
+    : rt_(&rt), name_(std::move(name)), build_index_(build_index) {}
+
+scene::~scene() {
+  // Routine frames may refer to components and objects: end them first.
+  routines_.clear();
+  timers_.clear();
+  objects_.clear();
+}
+
+scene_object& scene::create_object(std::string name, scene_object* parent) {
+  objects_.push_back(std::make_unique<scene_object>(*this, std::move(name)));
+  scene_object& made = *objects_.back();
+  by_name_[made.name()].push_back(&made);
+  ++structure_version_;
+  if (parent) made.set_parent(parent, false);
+  return made;
+}
+
+scene_object& scene::copy_tree(const scene_object& original, scene_object* parent) {
+  scene_object& made = create_object(original.name(), parent);
+  made.active_ = original.active_;
+  made.local_position_ = original.local_position_;
+  made.local_rotation_ = original.local_rotation_;
+  made.local_scale_ = original.local_scale_;
+  for (const auto& c : original.components_) {
+    std::unique_ptr<component> clone = c->clone_(*c);
+    clone->awoken_ = false;
+    clone->started_ = false;
+    made.attach(std::move(clone), c->wants_update_, c->wants_late_update_, c->clone_);
+  }
+  for (const scene_object* child : original.children_) copy_tree(*child, &made);
+  return made;
+}
+
+scene_object& scene::copy(const scene_object& original, const vector3& position, const quaternion& rotation) {
+  // Copy the list of children first: copying may add objects (and children) to the scene.
+  scene_object& made = copy_tree(original, nullptr);
+  made.set_position(position);
+  made.set_rotation(rotation);
+  if (live_ && made.active_in_hierarchy()) wake(made);
+  return made;
+}
+
+scene_object* scene::find_object(std::string_view name) const {
+  const auto it = by_name_.find(std::string(name));
+  if (it == by_name_.end()) return nullptr;
+  for (scene_object* o : it->second)
+    if (o->active_in_hierarchy()) return o;
+  return nullptr;
+}
+
+std::vector<scene_object*> scene::root_objects() const {
+  std::vector<scene_object*> roots;
+  for (const auto& o : objects_)
+    if (!o->parent_) roots.push_back(o.get());
+  return roots;
+}
+
+camera* scene::main_camera() const {
+  camera* first = nullptr;
+  for (component* c : all_components_) {
+    auto* cam = dynamic_cast<camera*>(c);
+    if (!cam || !c->owner().active_in_hierarchy()) continue;
+    if (cam->main) return cam;
+    if (!first) first = cam;
+  }
+  return first;
+}
+
+std::vector<collider*> scene::overlap_sphere(const vector3& centre, float radius) const {
+  std::vector<collider*> found;
+  for (collider* c : colliders_)
+    if (c->enabled && c->owner().active_in_hierarchy() && c->overlaps_sphere(centre, radius)) found.push_back(c);
+  return found;
+}
+
+std::optional<raycast_hit> scene::raycast(const ray& r, float max_distance) const {
+  std::optional<raycast_hit> best;
+  for (collider* c : colliders_) {
+    if (!c->enabled || !c->owner().active_in_hierarchy()) continue;
+    const auto t = c->raycast(r);
+    if (t && *t <= max_distance && (!best || *t < best->distance)) best = raycast_hit{c, r.point_at(*t), *t};
+  }
+  return best;
+}
+
+void scene::register_component(component& c) {
+  all_components_.push_back(&c);
+  if (c.wants_update_) updaters_.push_back(&c);
+  if (c.wants_late_update_) late_updaters_.push_back(&c);
+  if (auto* col = dynamic_cast<collider*>(&c)) colliders_.push_back(col);
+  pending_start_.push_back(&c);
+  ++structure_version_;
+  if (live_ && c.owner().active_in_hierarchy()) {
+    c.awoken_ = true;
+    rt_->guarded(c.owner().name(), "awake", [&c] { c.awake(); });
+  }
+}
+
+void scene::wake(scene_object& object) {
+  if (!object.active_in_hierarchy()) return;
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    component& c = *object.components_[i];
+    if (c.awoken_) continue;
+    c.awoken_ = true;
+    rt_->guarded(object.name(), "awake", [&c] { c.awake(); });
+  }
+  const auto children = object.children_;
+  for (scene_object* child : children) wake(*child);
+}
+
+void scene::awake_all() {
+  live_ = true;
+  // Objects made by an early call are woken as they are made; walk the list as it stands.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    scene_object& o = *objects_[i];
+    if (!o.parent_) wake(o);
+  }
+}
+
+void scene::renamed(scene_object& object, const std::string& old_name) {
+  auto& old_list = by_name_[old_name];
+  std::erase(old_list, &object);
+  auto& list = by_name_[object.name()];
+  // Keep creation order within a name so find_object stays "first created".
+  const auto pos = std::find_if(list.begin(), list.end(), [&](scene_object* o) {
+    for (const auto& owned : objects_) {
+      if (owned.get() == o) return false;
+      if (owned.get() == &object) return true;
+    }
+    return false;
+  });
+  list.insert(pos, &object);
+}
+
+void scene::deactivated() {
+  for (auto& e : routines_)
+    if (e->alive && !e->owner->owner().active_in_hierarchy()) e->alive = false;
+}
+
+void scene::run_starts() {
+  if (pending_start_.empty()) return;
+  std::vector<component*> waiting;
+  // start() may create objects; those join the list and start next frame.
+  auto batch = std::move(pending_start_);
+  pending_start_.clear();
+  for (component* c : batch) {
+    if (c->started_) continue;
+    if (!c->awoken_ || !c->owner().active_in_hierarchy()) {
+      waiting.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    rt_->guarded(c->owner().name(), "start", [c] { c->start(); });
+  }
+  waiting.insert(waiting.end(), pending_start_.begin(), pending_start_.end());
+  pending_start_ = std::move(waiting);
+}
+
+void scene::run_updates() {
+  const std::size_t n = updaters_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    component* c = updaters_[i];
+    if (!c->started_ || !c->owner().active_in_hierarchy()) continue;
+    rt_->guarded(c->owner().name(), "update", [c] { c->update(); });
+  }
+}
+
+void scene::run_late_updates() {
+  const std::size_t n = late_updaters_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    component* c = late_updaters_[i];
+    if (!c->started_ || !c->owner().active_in_hierarchy()) continue;
+    rt_->guarded(c->owner().name(), "late_update", [c] { c->late_update(); });
+  }
+}
+
+void scene::add_timer(component& owner, std::function<void()> step, float first_delay, float interval) {
+  timers_.push_back({&owner, std::move(step), rt_->time().time + first_delay, interval, true});
+}
+
+void scene::cancel_timers(const component& owner) {
+  for (auto& t : timers_)
+    if (t.owner == &owner) t.alive = false;
+}
+
+void scene::run_timers() {
+  const double now = rt_->time().time;
+  const std::size_t n = timers_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!timers_[i].alive || now < timers_[i].next) continue;
+    if (timers_[i].interval > 0.0)
+      timers_[i].next += timers_[i].interval;
+    else
+      timers_[i].alive = false;  // no interval: a single call
+    // The step may add timers and so move the vector; copy what it needs first.
+    const auto step = timers_[i].step;
+    rt_->guarded(timers_[i].owner->owner().name(), "timer", step);
+  }
+}
+
+void scene::start_routine(component& owner, routine r) {
+  if (!r.valid()) return;
+  r.handle().promise().clock = &rt_->routine_clock();
+  routines_.push_back(std::make_unique<routine_entry>(routine_entry{&owner, std::move(r), true}));
+  routine_entry& entry = *routines_.back();
+  if (!owner.owner().active_in_hierarchy()) {
+    entry.alive = false;
+    return;
+  }
+  if (!resume(entry)) entry.alive = false;
+}
+
+void scene::stop_routines(const component& owner) {
+  for (auto& e : routines_)
+    if (e->owner == &owner) e->alive = false;
+}
+
+bool scene::resume(routine_entry& entry) {
+  auto h = entry.body.handle();
+  h.resume();
+  if (auto failure = h.promise().failure) {
+    h.promise().failure = nullptr;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      rt_->log().error(entry.owner->owner().name() + ".routine: " + e.what());
+    } catch (...) {
+      rt_->log().error(entry.owner->owner().name() + ".routine: unknown failure");
+    }
+    return false;
+  }
+  return !h.done();
+}
+
+bool scene::wait_is_over(const routine_entry& entry) const {
+  const auto& w = entry.body.handle().promise().wait;
+  const auto& clock = rt_->routine_clock();
+  if (clock.frame <= w.after_frame) return false;
+  switch (w.kind) {
+    case detail::wait_kind::none:
+    case detail::wait_kind::frame: return true;
+    case detail::wait_kind::seconds: return clock.time >= w.until_time;
+    case detail::wait_kind::until: return w.predicate();
+    case detail::wait_kind::request: return w.request && w.request->is_done();
+  }
+  return true;
+}
+
+void scene::run_routines() {
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    routine_entry& e = *routines_[i];
+    if (!e.alive) continue;
+    bool over = false;
+    if (!rt_->guarded(e.owner->owner().name(), "routine wait", [&] { over = wait_is_over(e); })) {
+      e.alive = false;  // a wait condition that throws ends its routine
+      continue;
+    }
+    if (over && !resume(e)) e.alive = false;
+  }
+  sweep();
+}
+
+void scene::sweep() {
+  std::erase_if(routines_, [](const auto& e) { return !e->alive; });
+  std::erase_if(timers_, [](const auto& t) { return !t.alive; });
+}
+
+std::size_t scene::routine_count() const {
+  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& e) { return e->alive; }));
+}
+
+std::size_t scene::timer_count() const {
+  return static_cast<std::size_t>(std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return t.alive; }));
+}
+
+}  // namespace vantorel::engine

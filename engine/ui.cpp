@@ -1,0 +1,15 @@
+#include "engine/ui.hpp"
+
+#include "engine/runtime.hpp"
+#include "engine/scene_object.hpp"
+
+namespace vantorel::engine {
+
+void button::press() {
+  if (!interactable) return;
+  // The bindings may hide this button or load a scene; work on a copy of the list.
+  const auto actions = on_click_;
+  for (const auto& action : actions) rt().guarded(owner().name(), "button", action);
+}
+
+}  // namespace vantorel::engine
