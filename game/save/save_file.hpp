@@ -1,0 +1,35 @@
+// The save file "user_data.json" in the data directory and the operations every script reads and
+// writes it with. A save-file update is load_save_file, member changes, store_save_file, all in one
+// step with no wait between them. Every operation throws on failure (missing file, bad JSON, failed
+// write); a failed write leaves the previous file as it was.
+#pragma once
+
+#include <string>
+
+#include "game/save/account.hpp"
+#include "game/save/save_document.hpp"
+
+namespace vantorel::engine {
+class runtime;
+}
+
+namespace vantorel::game {
+
+// The data directory joined with "user_data.json".
+std::string save_file_path(const engine::runtime& rt);
+bool save_file_exists(const std::string& path);
+
+// Writes the account compactly (no spaces or line breaks) over whatever is at `path`.
+void create_save_file(const std::string& path, const account& record);
+// Reads and parses the whole file.
+save_document load_save_file(const std::string& path);
+save_document load_save_file(const engine::runtime& rt);
+// Writes the document indented by two spaces over the file.
+void store_save_file(const std::string& path, const save_document& document);
+void store_save_file(const engine::runtime& rt, const save_document& document);
+
+// The texts the two writers produce.
+std::string compact_text(const save_document& document);
+std::string indented_text(const save_document& document);
+
+}  // namespace vantorel::game
