@@ -1,0 +1,165 @@
+#include "game/map/map_reader.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/runtime.hpp"
+#include "game/map/map_file_box.hpp"
+
+namespace vantorel::game {
+
+namespace {
+
+std::string whole_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + path);
+  std::string text;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) text.resize(static_cast<std::size_t>(size));
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) throw std::runtime_error("cannot read " + path);
+  return text;
+}
+
+// Compiled once: the same paths are asked of every map file.
+const pugi::xpath_query& bounds_query() {
+  static const pugi::xpath_query query("/osm/bounds");
+  return query;
+}
+
+const pugi::xpath_query& node_query() {
+  static const pugi::xpath_query query("/osm/node");
+  return query;
+}
+
+const pugi::xpath_query& way_query() {
+  static const pugi::xpath_query query("/osm/way");
+  return query;
+}
+
+}  // namespace
+
+void map_reader::start() { setup(); }
+
+void map_reader::setup() {
+  namespace fs = std::filesystem;
+  engine::debug_log& log = rt().log();
+  is_ready_ = false;
+
+  const fs::path& dir = rt().data_dir();
+  if (dir.empty() || !fs::is_directory(dir)) {
+    log.log("Failed to Load.");
+    return;
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    if (entry.is_regular_file() && entry.path().filename().string().ends_with(".txt"))
+      resource_file.push_back(entry.path().string());
+  }
+
+  for (const std::string& path : resource_file) {
+    const std::string name = fs::path(path).filename().string();
+    const std::optional<map_file_box> box = map_file_box::from_path(path);
+    if (!box) {
+      log.log("Not a map file, skipped: " + name);
+      continue;
+    }
+    const engine::location_fix fix = rt().location().last_data();
+    const double lat = static_cast<double>(fix.latitude);
+    const double lon = static_cast<double>(fix.longitude);
+    const bool holds_fix = box->a - 0.01 < lat && lat < box->a && box->b - 0.01 < lon && lon < box->b;
+    // While the centre is unset (first start, or after a reset) the first map file is taken as it is.
+    if (!holds_fix && !(centre == engine::vector3::zero())) continue;
+
+    std::string text = whole_text(path);
+    if (text.empty()) {
+      reset();
+      return;
+    }
+    try {
+      chart_file(std::move(text));
+    } catch (const std::exception& failure) {
+      // A bad file would come back on every start; drop it and let the next one (or a download) serve.
+      log.error("Unreadable map file " + name + ": " + failure.what());
+      fs::remove(path);
+      log.log("Deleted unreadable map file " + name);
+      continue;
+    }
+    used_file = path;
+    top_long = box->b;
+    bottom_long = box->b - 0.01;
+    top_lat = box->a;
+    bottom_lat = box->a - 0.01;
+    is_ready_ = true;
+  }
+
+  if (!is_ready_) reset();
+}
+
+void map_reader::chart_file(std::string file) {
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_buffer_inplace(file.data(), file.size());
+  if (!parsed) {
+    throw std::runtime_error(std::string("not well-formed XML (") + parsed.description() + " at byte " +
+                             std::to_string(parsed.offset) + ")");
+  }
+  const pugi::xpath_node bounds_element = bounds_query().evaluate_node(document);
+  if (!bounds_element) throw std::runtime_error("no /osm/bounds element");
+
+  // Everything is built aside and taken only once the whole file has been read.
+  osm_bounds new_bounds = SetBounds(bounds_element.node());
+  std::unordered_map<std::uint64_t, osm_node> new_nodes;
+  get_nodes(node_query().evaluate_node_set(document), new_nodes);
+  std::vector<osm_way> new_ways;
+  get_ways(way_query().evaluate_node_set(document), new_ways);
+
+  nodes = std::move(new_nodes);
+  ways = std::move(new_ways);
+  bounds = new_bounds;
+  centre = bounds.centre();
+}
+
+osm_bounds map_reader::SetBounds(const pugi::xml_node& xml_node) { return osm_bounds(xml_node); }
+
+void map_reader::get_nodes(const pugi::xpath_node_set& xml_node_list,
+                           std::unordered_map<std::uint64_t, osm_node>& into) {
+  into.reserve(xml_node_list.size());
+  for (const pugi::xpath_node& element : xml_node_list) {
+    const osm_node node(element.node());
+    into.insert_or_assign(node.id(), node);  // a later node of the same id wins
+  }
+}
+
+void map_reader::get_ways(const pugi::xpath_node_set& xml_node_list, std::vector<osm_way>& into) {
+  into.reserve(xml_node_list.size());
+  for (const pugi::xpath_node& element : xml_node_list) into.emplace_back(element.node());
+}
+
+void map_reader::update() {
+  if (!is_ready_) return;
+  if (centre == engine::vector3::zero()) reset();
+  const engine::location_fix fix = rt().location().last_data();
+  const double lat = static_cast<double>(fix.latitude);
+  const double lon = static_cast<double>(fix.longitude);
+  // Only the middle 0.006 degrees of the 0.01-degree box is safe; the two tests may both reset.
+  if (!(bottom_lat + 0.002 < lat && lat < top_lat - 0.002 && bottom_long + 0.002 < lon && lon < top_long - 0.002))
+    reset();
+}
+
+void map_reader::reset() {
+  engine::debug_log& log = rt().log();
+  log.log("Reseting World.");
+  rt().location().stop();
+  log.log(used_file);
+  if (!used_file.empty()) std::filesystem::remove(used_file);
+  log.log(engine::to_string(centre));
+  centre = engine::vector3::zero();
+  log.log(engine::to_string(centre));
+  rt().load_scene(rt().current().build_index() - 1);
+}
+
+void map_reader::reset_world() { reset(); }
+
+}  // namespace vantorel::game
