@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/save/account.hpp"
+#include "game/save/json_text.hpp"
 #include "game/save/save_document.hpp"
 
 namespace vantorel::engine {
@@ -27,9 +28,5 @@ save_document load_save_file(const engine::runtime& rt);
 // Writes the document indented by two spaces over the file.
 void store_save_file(const std::string& path, const save_document& document);
 void store_save_file(const engine::runtime& rt, const save_document& document);
-
-// The texts the two writers produce.
-std::string compact_text(const save_document& document);
-std::string indented_text(const save_document& document);
 
 }  // namespace vantorel::game

@@ -1,0 +1,40 @@
+#include "game/save/save_file.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/runtime.hpp"
+#include "game/save/file_replacement.hpp"
+
+namespace vantorel::game {
+
+std::string save_file_path(const engine::runtime& rt) { return (rt.data_dir() / "user_data.json").string(); }
+
+bool save_file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+void create_save_file(const std::string& path, const account& record) {
+  replace_file(path, compact_text(record.to_document()));
+}
+
+save_document load_save_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open the save file " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw std::runtime_error("cannot read the save file " + path);
+  return save_document::parse(text.str());
+}
+
+save_document load_save_file(const engine::runtime& rt) { return load_save_file(save_file_path(rt)); }
+
+void store_save_file(const std::string& path, const save_document& document) {
+  replace_file(path, indented_text(document));
+}
+
+void store_save_file(const engine::runtime& rt, const save_document& document) {
+  store_save_file(save_file_path(rt), document);
+}
+
+}  // namespace vantorel::game
