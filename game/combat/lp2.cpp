@@ -1,5 +1,6 @@
 #include "game/combat/lp2.hpp"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace vantorel::game {
@@ -81,12 +82,16 @@ void LP2::revisedSimplex(bool maximize, int n, int m, matrix& a, double epsilon,
       w[i] = entry;
     }
 
-    // The objective rows never leave; among equal ratios the lowest row wins.
+    // The objective rows never leave; among equal ratios the lowest row wins. An artificial
+    // variable still basic after phase one sits at zero and must stay there: it leaves at once
+    // (ratio 0) when the entering column would move it either way, or the solution would stop
+    // meeting its constraint.
     int p = 0;
     double theta = 0.0;
     for (int i = 1; i <= m; ++i) {
-      if (w[i] < epsilon) continue;
-      const double ratio = x[i] / w[i];
+      const bool stuck_artificial = !phase_one && basicvar[i] > n;
+      if (stuck_artificial ? std::abs(w[i]) < epsilon : w[i] < epsilon) continue;
+      const double ratio = stuck_artificial ? 0.0 : x[i] / w[i];
       if (p == 0 || ratio < theta) {
         p = i;
         theta = ratio;

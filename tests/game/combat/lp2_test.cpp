@@ -95,6 +95,20 @@ TEST(revised_simplex, tolerance_keeps_tiny_costs_out_and_tiny_pivots_in_place) {
   EXPECT_NE(s.basicvar[1], 1);
 }
 
+TEST(revised_simplex, an_artificial_left_in_the_basis_stays_at_zero) {
+  // -2 x1 - x2 = 0 forces x1 = x2 = 0, so the minimum of -2 x1 + 2 x2 is 0. Phase one ends with
+  // row 1's artificial still basic; letting it grow would report -2 with the row broken.
+  const solved s = solve(false, 3, 2, {{0, -2, 2, 0}, {0, -2, -1, 0}, {1, 1, 1, 2}}, 1e-9);
+  EXPECT_EQ(s.basicvar[3], 0);
+  EXPECT_EQ(s.basicvar[4], 0);
+  EXPECT_DOUBLE_EQ(s.a[0][0], 0.0);
+  std::vector<double> x(4, 0.0);
+  for (int i = 1; i <= 2; ++i)
+    if (s.basicvar[i] <= 3) x[s.basicvar[i]] = s.a[i][0];
+  EXPECT_DOUBLE_EQ(-2 * x[1] - x[2], 0.0);
+  EXPECT_DOUBLE_EQ(x[1] + x[2] + 2 * x[3], 1.0);
+}
+
 TEST(revised_simplex, gives_up_on_a_cycling_problem_as_infeasible) {
   // Beale's example: with the most negative cost and lowest-row ties the bases cycle for ever.
   LP2::matrix beale = {{0, 0, 0, 0, -0.75, 20, -0.5, 6},
