@@ -1,0 +1,44 @@
+#include "game/geometry/road_maker.hpp"
+
+#include <string>
+#include <vector>
+
+#include "engine/default_object_name.hpp"
+#include "engine/runtime.hpp"
+#include "engine/scene.hpp"
+#include "game/geometry/road_strip.hpp"
+#include "game/geometry/strip_mesh.hpp"
+
+namespace vantorel::game {
+
+void road_maker::start() { start_routine(build()); }
+
+engine::routine road_maker::build() {
+  co_await engine::wait_until{[this] { return world().is_ready(); }};
+  // Our own copy of the road ways: a later read of the map cannot pull them from under us.
+  std::vector<osm_way> roads;
+  for (const osm_way& way : world().ways)
+    if (way.is_road()) roads.push_back(way);
+  for (const osm_way& way : roads) {
+    make_road(way);
+    co_await engine::next_frame{};
+  }
+  roads_built = true;
+  rt().log().log("Built Roads.");
+}
+
+engine::scene_object& road_maker::make_road(const osm_way& way) {
+  engine::scene_object& road = owner_scene().create_object(std::string(engine::default_object_name));
+  const engine::vector3 c = GetCentre(way);
+  road.set_position(c - world().bounds.centre());
+  auto& filter = road.add_component<engine::mesh_filter>();
+  road.add_component<engine::mesh_renderer>().shared_material = road_material;
+  const auto& ids = way.node_ids();
+  strip_mesh lists;
+  lists.reserve_quads(road_quads(ids.size()));
+  lay_road(lists, ids.size(), [&](std::size_t k) { return ground_point(ids[k], way) - c; });
+  lists.hand_to(filter.mesh());
+  return road;
+}
+
+}  // namespace vantorel::game
