@@ -71,6 +71,7 @@ private:
   bool started_ = false;
   bool wants_update_ = false;
   bool wants_late_update_ = false;
+  bool queued_for_start_ = false;
   std::unique_ptr<component> (*clone_)(const component&) = nullptr;
 };
 

@@ -26,11 +26,10 @@ std::optional<float> sphere_collider::raycast(const ray& r) const {
   const vector3 oc = r.origin - c;
   const float b = vector3::dot(oc, r.direction);
   const float cc = vector3::dot(oc, oc) - rad * rad;
+  if (cc < 0.0f) return std::nullopt;  // the ray starts inside the sphere
   const float disc = b * b - cc;
   if (disc < 0.0f) return std::nullopt;
-  const float root = std::sqrt(disc);
-  float t = -b - root;
-  if (t < 0.0f) t = -b + root;  // the ray starts inside the sphere
+  const float t = -b - std::sqrt(disc);
   if (t < 0.0f) return std::nullopt;
   return t;
 }
@@ -59,6 +58,7 @@ std::optional<float> box_collider::raycast(const ray& r) const {
   const float os[3] = {o.x, o.y, o.z};
   const float ds[3] = {d.x, d.y, d.z};
   const float hs[3] = {std::abs(half.x), std::abs(half.y), std::abs(half.z)};
+  if (std::abs(o.x) < hs[0] && std::abs(o.y) < hs[1] && std::abs(o.z) < hs[2]) return std::nullopt;  // starts inside
   for (int i = 0; i < 3; ++i) {
     if (std::abs(ds[i]) < 1e-12f) {
       if (os[i] < -hs[i] || os[i] > hs[i]) return std::nullopt;

@@ -22,7 +22,8 @@ public:
 
   // Whether the collider touches the sphere (surfaces touching count).
   virtual bool overlaps_sphere(const vector3& world_centre, float radius) const = 0;
-  // Distance along the ray to the first hit, if any.
+  // Distance along the ray (unit direction) to where it enters the collider, if it does; a ray
+  // that starts inside the collider does not hit it.
   virtual std::optional<float> raycast(const ray& r) const = 0;
 };
 

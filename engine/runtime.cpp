@@ -51,9 +51,23 @@ std::shared_ptr<scene_load> runtime::load_scene_async(const std::string& name) {
   return op;
 }
 
-void runtime::load_scene_now(int build_index) { activate(find_registered(build_index)); }
+namespace {
 
-void runtime::load_scene_now(const std::string& name) { activate(find_registered(name)); }
+void refuse_inside_frame(bool in_frame, const char* what) {
+  if (in_frame) throw std::logic_error(fmt::format("{} cannot run inside a frame", what));
+}
+
+}  // namespace
+
+void runtime::load_scene_now(int build_index) {
+  refuse_inside_frame(in_frame_, "load_scene_now");
+  activate(find_registered(build_index));
+}
+
+void runtime::load_scene_now(const std::string& name) {
+  refuse_inside_frame(in_frame_, "load_scene_now");
+  activate(find_registered(name));
+}
 
 void runtime::activate(const registered_scene& target) {
   // The old scene's objects, routines and timers end before the new scene exists.
@@ -85,6 +99,12 @@ bool runtime::guarded(std::string_view who, std::string_view what, const std::fu
 }
 
 void runtime::step(float delta_time) {
+  refuse_inside_frame(in_frame_, "step");
+  struct frame_guard {
+    bool& flag;
+    explicit frame_guard(bool& f) : flag(f) { flag = true; }
+    ~frame_guard() { flag = false; }
+  } const guard(in_frame_);
   time_.delta_time = delta_time;
   time_.time += static_cast<double>(delta_time);
   ++time_.frame;

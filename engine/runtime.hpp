@@ -100,7 +100,8 @@ public:
   void load_scene(const std::string& name);
   std::shared_ptr<scene_load> load_scene_async(int build_index);
   std::shared_ptr<scene_load> load_scene_async(const std::string& name);
-  // Loads at once, outside any frame: the program's first scene, and tests.
+  // Loads at once, outside any frame: the program's first scene, and tests. Inside a frame (from a
+  // script) it throws, since the scene being run would go away under it.
   void load_scene_now(int build_index);
   void load_scene_now(const std::string& name);
   scene* active_scene() const { return active_.get(); }
@@ -109,8 +110,9 @@ public:
   // The first active object of that name in the active scene, or null.
   scene_object* find_object(std::string_view name) const;
 
-  // The frame loop.
+  // The frame loop. A frame cannot be stepped from inside a frame (it throws).
   void step(float delta_time);
+  bool in_frame() const { return in_frame_; }
   void run_frames(int frames, float delta_time);
 
   // Runs a script call; a throw is written to the debug log as "<who>.<what>: <reason>" and swallowed.
@@ -154,6 +156,7 @@ private:
   std::vector<registered_scene> registry_;
   std::optional<pending_load> pending_;
   std::unique_ptr<scene> active_;
+  bool in_frame_ = false;
 };
 
 }  // namespace vantorel::engine

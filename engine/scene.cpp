@@ -1,6 +1,7 @@
 #include "engine/scene.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/camera.hpp"
 #include "engine/http_client.hpp"
@@ -21,6 +22,7 @@ scene::~scene() {
 scene_object& scene::create_object(std::string name, scene_object* parent) {
   objects_.push_back(std::make_unique<scene_object>(*this, std::move(name)));
   scene_object& made = *objects_.back();
+  made.order_ = objects_.size() - 1;
   by_name_[made.name()].push_back(&made);
   ++structure_version_;
   if (parent) made.set_parent(parent, false);
@@ -44,16 +46,26 @@ scene_object& scene::copy_tree(const scene_object& original, scene_object* paren
 }
 
 scene_object& scene::copy(const scene_object& original, const vector3& position, const quaternion& rotation) {
-  // Copy the list of children first: copying may add objects (and children) to the scene.
-  scene_object& made = copy_tree(original, nullptr);
-  made.set_position(position);
-  made.set_rotation(rotation);
-  if (live_ && made.active_in_hierarchy()) wake(made);
-  return made;
+  // The copy's early calls see the whole copy at its place, as they would for a scene's own objects.
+  struct copying_guard {
+    bool& flag;
+    const bool was;
+    explicit copying_guard(bool& f) : flag(f), was(f) { flag = true; }
+    ~copying_guard() { flag = was; }
+  };
+  scene_object* made = nullptr;
+  {
+    const copying_guard guard(copying_);
+    made = &copy_tree(original, nullptr);
+    made->set_position(position);
+    made->set_rotation(rotation);
+  }
+  if (live_ && !copying_ && made->active_in_hierarchy()) wake(*made);
+  return *made;
 }
 
 scene_object* scene::find_object(std::string_view name) const {
-  const auto it = by_name_.find(std::string(name));
+  const auto it = by_name_.find(name);
   if (it == by_name_.end()) return nullptr;
   for (scene_object* o : it->second)
     if (o->active_in_hierarchy()) return o;
@@ -69,9 +81,8 @@ std::vector<scene_object*> scene::root_objects() const {
 
 camera* scene::main_camera() const {
   camera* first = nullptr;
-  for (component* c : all_components_) {
-    auto* cam = dynamic_cast<camera*>(c);
-    if (!cam || !c->owner().active_in_hierarchy()) continue;
+  for (camera* cam : cameras_) {
+    if (!cam->owner().active_in_hierarchy()) continue;
     if (cam->main) return cam;
     if (!first) first = cam;
   }
@@ -87,10 +98,13 @@ std::vector<collider*> scene::overlap_sphere(const vector3& centre, float radius
 
 std::optional<raycast_hit> scene::raycast(const ray& r, float max_distance) const {
   std::optional<raycast_hit> best;
+  // Distances are metres along the ray whatever length its direction has.
+  const ray unit{r.origin, r.direction.normalized()};
+  if (unit.direction == vector3::zero()) return best;
   for (collider* c : colliders_) {
     if (!c->enabled || !c->owner().active_in_hierarchy()) continue;
-    const auto t = c->raycast(r);
-    if (t && *t <= max_distance && (!best || *t < best->distance)) best = raycast_hit{c, r.point_at(*t), *t};
+    const auto t = c->raycast(unit);
+    if (t && *t <= max_distance && (!best || *t < best->distance)) best = raycast_hit{c, unit.point_at(*t), *t};
   }
   return best;
 }
@@ -100,47 +114,60 @@ void scene::register_component(component& c) {
   if (c.wants_update_) updaters_.push_back(&c);
   if (c.wants_late_update_) late_updaters_.push_back(&c);
   if (auto* col = dynamic_cast<collider*>(&c)) colliders_.push_back(col);
-  pending_start_.push_back(&c);
+  if (auto* cam = dynamic_cast<camera*>(&c)) cameras_.push_back(cam);
   ++structure_version_;
-  if (live_ && c.owner().active_in_hierarchy()) {
+  // Components of hidden objects, of a scene still being built, or of a copy being made wake later.
+  if (live_ && !copying_ && c.owner().active_in_hierarchy()) {
     c.awoken_ = true;
     rt_->guarded(c.owner().name(), "awake", [&c] { c.awake(); });
+    queue_start(c);
+  }
+}
+
+void scene::queue_start(component& c) {
+  if (c.started_ || c.queued_for_start_) return;
+  c.queued_for_start_ = true;
+  pending_start_.push_back(&c);
+}
+
+void scene::wake_components(scene_object& object) {
+  // An early call may add components to its object; they wake as they are added.
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    component& c = *object.components_[i];
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      rt_->guarded(object.name(), "awake", [&c] { c.awake(); });
+    }
+    // An early call may hide the object: it then starts once shown again.
+    if (object.active_in_hierarchy()) queue_start(c);
   }
 }
 
 void scene::wake(scene_object& object) {
-  if (!object.active_in_hierarchy()) return;
-  for (std::size_t i = 0; i < object.components_.size(); ++i) {
-    component& c = *object.components_[i];
-    if (c.awoken_) continue;
-    c.awoken_ = true;
-    rt_->guarded(object.name(), "awake", [&c] { c.awake(); });
-  }
+  // While the builder runs or a copy is made, the early calls wait for the whole.
+  if (!live_ || copying_ || !object.active_in_hierarchy()) return;
+  wake_components(object);
   const auto children = object.children_;
   for (scene_object* child : children) wake(*child);
 }
 
 void scene::awake_all() {
   live_ = true;
-  // Objects made by an early call are woken as they are made; walk the list as it stands.
+  // In creation order. Objects made by an early call wake as they are made; walk the list as it grows.
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     scene_object& o = *objects_[i];
-    if (!o.parent_) wake(o);
+    if (o.active_in_hierarchy()) wake_components(o);
   }
 }
 
 void scene::renamed(scene_object& object, const std::string& old_name) {
   auto& old_list = by_name_[old_name];
   std::erase(old_list, &object);
+  if (old_list.empty()) by_name_.erase(old_name);
   auto& list = by_name_[object.name()];
   // Keep creation order within a name so find_object stays "first created".
-  const auto pos = std::find_if(list.begin(), list.end(), [&](scene_object* o) {
-    for (const auto& owned : objects_) {
-      if (owned.get() == o) return false;
-      if (owned.get() == &object) return true;
-    }
-    return false;
-  });
+  const auto pos = std::lower_bound(list.begin(), list.end(), object.order_,
+                                    [](const scene_object* o, std::size_t order) { return o->order_ < order; });
   list.insert(pos, &object);
 }
 
@@ -151,21 +178,15 @@ void scene::deactivated() {
 
 void scene::run_starts() {
   if (pending_start_.empty()) return;
-  std::vector<component*> waiting;
-  // start() may create objects; those join the list and start next frame.
-  auto batch = std::move(pending_start_);
-  pending_start_.clear();
+  // start() may create objects; those join the (new) queue and start next frame.
+  const auto batch = std::exchange(pending_start_, {});
   for (component* c : batch) {
-    if (c->started_) continue;
-    if (!c->awoken_ || !c->owner().active_in_hierarchy()) {
-      waiting.push_back(c);
-      continue;
-    }
+    c->queued_for_start_ = false;
+    // A hidden object's components are queued again when it is shown.
+    if (c->started_ || !c->owner().active_in_hierarchy()) continue;
     c->started_ = true;
     rt_->guarded(c->owner().name(), "start", [c] { c->start(); });
   }
-  waiting.insert(waiting.end(), pending_start_.begin(), pending_start_.end());
-  pending_start_ = std::move(waiting);
 }
 
 void scene::run_updates() {
@@ -217,6 +238,7 @@ void scene::start_routine(component& owner, routine r) {
   routine_entry& entry = *routines_.back();
   if (!owner.owner().active_in_hierarchy()) {
     entry.alive = false;
+    rt_->log().error(owner.owner().name() + ".routine: not started, the object is inactive");
     return;
   }
   if (!resume(entry)) entry.alive = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -51,7 +52,8 @@ public:
 
   // Colliders of active objects that touch the sphere, in creation order.
   std::vector<collider*> overlap_sphere(const vector3& centre, float radius) const;
-  // The nearest collider the ray hits within max_distance.
+  // The nearest collider the ray enters within max_distance metres; colliders holding the ray's
+  // origin are not hit. The direction need not be of unit length.
   std::optional<raycast_hit> raycast(const ray& r, float max_distance = std::numeric_limits<float>::infinity()) const;
 
   // Counts changes to the set of objects and components (for renderers that cache).
@@ -69,6 +71,8 @@ public:
   std::size_t routine_count() const;
   std::size_t timer_count() const;
   std::size_t per_frame_component_count() const { return updaters_.size() + late_updaters_.size(); }
+  // Components of active objects waiting for their start call.
+  std::size_t start_queue_size() const { return pending_start_.size(); }
 
 private:
   friend class scene_object;
@@ -87,8 +91,18 @@ private:
     bool alive = true;
   };
 
+  // Hashes names so that lookups by string_view need no string.
+  struct name_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+
   void register_component(component& c);
+  // Early calls of the object's components that have not had one, and queues them for start.
+  void wake_components(scene_object& object);
+  // The same for the object and everything active under it.
   void wake(scene_object& object);
+  void queue_start(component& c);
   void renamed(scene_object& object, const std::string& old_name);
   void deactivated();
   void start_routine(component& owner, routine r);
@@ -103,14 +117,16 @@ private:
   runtime* rt_;
   std::string name_;
   int build_index_;
-  bool live_ = false;  // the builder has returned and the scene's objects are awake
+  bool live_ = false;     // the builder has returned and the scene's objects are awake
+  bool copying_ = false;  // a copy is being made: its early calls wait until it is whole and placed
   std::vector<std::unique_ptr<scene_object>> objects_;
-  std::unordered_map<std::string, std::vector<scene_object*>> by_name_;
+  std::unordered_map<std::string, std::vector<scene_object*>, name_hash, std::equal_to<>> by_name_;
   std::vector<component*> pending_start_;
   std::vector<component*> updaters_;
   std::vector<component*> late_updaters_;
   std::vector<component*> all_components_;
   std::vector<collider*> colliders_;
+  std::vector<camera*> cameras_;
   std::vector<std::unique_ptr<routine_entry>> routines_;
   std::vector<timer_entry> timers_;
   std::uint64_t structure_version_ = 0;

@@ -91,6 +91,7 @@ private:
   void on_deactivated();
 
   scene* scene_;
+  std::size_t order_ = 0;  // place in the scene's creation order
   std::string name_;
   bool active_ = true;
   scene_object* parent_ = nullptr;

@@ -11,6 +11,12 @@ float vector2::magnitude() const { return std::sqrt(sqr_magnitude()); }
 
 float vector3::magnitude() const { return std::sqrt(sqr_magnitude()); }
 
+vector2 vector2::normalized() const {
+  const float length = magnitude();
+  if (length > normalize_epsilon) return *this / length;
+  return {};
+}
+
 vector3 vector3::normalized() const {
   const float length = magnitude();
   if (length > normalize_epsilon) return *this / length;

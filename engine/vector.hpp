@@ -31,8 +31,12 @@ struct vector2 {
 
   float sqr_magnitude() const { return x * x + y * y; }
   float magnitude() const;
+  // The unit vector in this direction, or the zero vector when the length is at most normalize_epsilon.
+  vector2 normalized() const;
   // Equal when the squared length of the difference is below vector_equality_epsilon.
   bool operator==(vector2 o) const { return (*this - o).sqr_magnitude() < vector_equality_epsilon; }
+  // Component-wise exact comparison, for tests of exact values.
+  bool exactly(vector2 o) const { return x == o.x && y == o.y; }
 
   static float distance(vector2 a, vector2 b) { return (a - b).magnitude(); }
   static float dot(vector2 a, vector2 b) { return a.x * b.x + a.y * b.y; }
