@@ -77,17 +77,20 @@ TEST_F(camera_rig, swipe_turns_the_heading_by_pixels_over_distance_in_radians) {
   EXPECT_NEAR(heading(), 100 * 57.29578f / 50, tolerance);
   const float a = 2.0f;
   expect_near(cam_object->position(), player->position() + vector3{-50 * std::sin(a), 20, -50 * std::cos(a)});
-  EXPECT_EQ(mover->previous_position.x, 200); EXPECT_EQ(mover->previous_position.y, 300);
+  EXPECT_EQ(mover->previous_position.x, 200);
+  EXPECT_EQ(mover->previous_position.y, 300);
 }
 
 TEST_F(camera_rig, touch_without_horizontal_change_keeps_the_heading_but_updates_the_position) {
   frame({{0, touch_phase::began, {100, 300}, {}}});
   frame({{0, touch_phase::moved, {100, 420}, {0, 120}}});
   EXPECT_NEAR(heading(), 0.0f, tolerance);
-  EXPECT_EQ(mover->previous_position.x, 100); EXPECT_EQ(mover->previous_position.y, 420);
+  EXPECT_EQ(mover->previous_position.x, 100);
+  EXPECT_EQ(mover->previous_position.y, 420);
   frame({{0, touch_phase::ended, {130, 400}, {30, -20}}});
   EXPECT_NEAR(heading(), 0.0f, tolerance);
-  EXPECT_EQ(mover->previous_position.x, 130); EXPECT_EQ(mover->previous_position.y, 400);
+  EXPECT_EQ(mover->previous_position.x, 130);
+  EXPECT_EQ(mover->previous_position.y, 400);
 }
 
 TEST_F(camera_rig, other_fingers_do_not_turn_the_view) {

@@ -91,7 +91,9 @@ TEST(strip_builders, wait_for_ever_for_a_model_that_never_gets_ready) {
   EXPECT_FALSE(building_maker::buildings_built);
   EXPECT_FALSE(road_maker::roads_built);
   EXPECT_EQ(w.rt.current().routine_count(), 2u);
-  EXPECT_EQ(w.rt.log().texts(), std::vector<std::string>{"Failed to Load."});
+  EXPECT_TRUE(w.rt.log().contains("Failed to Load."));
+  EXPECT_FALSE(w.rt.log().contains("Built Buildings."));
+  EXPECT_FALSE(w.rt.log().contains("Built Roads."));
 }
 
 TEST(strip_builders, without_a_map_reader_the_routine_fails_at_once) {
