@@ -1,0 +1,100 @@
+// Draws the scene's mesh renderers with their materials' colours. Meshes that hold still are merged
+// into one vertex buffer per material (the map's thousands of strips cost one draw call per
+// material); the scene keeps its one object per way. A mesh counts as still when it is marked
+// static or its object, mesh and material have not changed for `settle_frames` frames; one that
+// changes after it was merged leaves its batch (which is rebuilt) and, having moved twice, is
+// drawn on its own from then on.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "engine/mesh.hpp"
+#include "engine/scene.hpp"
+#include "platform/sdl/gl_program.hpp"
+
+namespace vantorel::platform {
+
+class mesh_painter {
+public:
+  static constexpr int settle_frames = 30;
+
+  mesh_painter();
+  ~mesh_painter();
+  mesh_painter(const mesh_painter&) = delete;
+  mesh_painter& operator=(const mesh_painter&) = delete;
+
+  // Draws every visible mesh of the scene; returns the number of draw calls made.
+  int draw(const engine::scene& s, const glm::mat4& view_projection);
+
+  std::size_t batch_count() const { return batches_.size(); }
+  std::size_t batched_meshes() const;
+
+private:
+  struct buffers {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    std::size_t vertex_capacity = 0, index_capacity = 0;  // in floats and indices
+  };
+  struct entry {
+    engine::mesh_renderer* renderer = nullptr;
+    engine::mesh_filter* filter = nullptr;
+    const engine::mesh* mesh = nullptr;
+    std::uint64_t version = 0;
+    const engine::material* material = nullptr;
+    glm::vec3 position{0.0f}, scale{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::mat4 world{1.0f};
+    bool visible = false;
+    bool batched = false;
+    int still = 0;
+    int moves = 0;
+    bool seen = false;
+  };
+  struct batch {
+    std::shared_ptr<engine::material> material;
+    std::vector<entry*> members;
+    std::vector<float> vertices;  // world position and normal, six floats a vertex
+    std::vector<std::uint32_t> indices;
+    std::size_t uploaded_vertices = 0, uploaded_indices = 0;
+    bool rebuild = false;
+    buffers gpu;
+  };
+  struct single {
+    std::shared_ptr<const engine::mesh> keep;  // so that its address is not reused while cached
+    buffers gpu;
+    std::uint64_t version = 0;
+    std::size_t index_count = 0;
+    std::uint64_t used = 0;  // frame it was last drawn in
+  };
+
+  void gather(const engine::scene& s);
+  // Whether the entry changed since the last frame; updates what it remembers.
+  bool refresh(entry& e);
+  void join(entry& e);
+  void leave(entry& e);
+  void append(batch& b, const entry& e);
+  void upload(batch& b);
+  void draw_single(const entry& e);
+  static void make_buffers(buffers& gpu);
+  static void free_buffers(buffers& gpu);
+
+  gl_program program_;
+  GLint view_projection_uniform_, model_uniform_, tint_uniform_;
+  const engine::scene* scene_ = nullptr;
+  std::uint64_t structure_version_ = 0;
+  std::size_t object_count_ = 0;
+  std::unordered_map<const engine::mesh_renderer*, entry> entries_;
+  std::vector<entry*> order_;  // creation order
+  std::unordered_map<const engine::material*, batch> batches_;
+  std::unordered_map<const engine::mesh*, single> singles_;
+  std::uint64_t frame_ = 0;
+  int draws_ = 0;
+};
+
+}  // namespace vantorel::platform
