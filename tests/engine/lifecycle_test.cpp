@@ -80,6 +80,33 @@ TEST_F(lifecycle, one_frame_runs_start_update_timers_routines_late_update_in_ord
   EXPECT_EQ(out, (journal{"a.update", "b.update", "a.late_update", "b.late_update"}));
 }
 
+// Notes each frame it draws, after the frame's scripts.
+struct drawing_log : renderer {
+  journal* out = nullptr;
+  void render(scene& s, runtime&) override { out->push_back("render " + s.name()); }
+};
+
+TEST_F(lifecycle, the_renderer_draws_last_and_sees_changes_counted) {
+  drawing_log draw;
+  draw.out = &out;
+  rt.set_renderer(&draw);
+  build([this](scene& s, runtime&) { s.create_object("a").add_component<recorder>().out = &out; });
+  out.clear();
+  rt.step(0.02f);
+  EXPECT_EQ(out, (journal{"a.start", "a.update", "a.late_update", "render s"}));
+  // A renderer that caches can tell when objects or components come and go or are shown and hidden.
+  scene& s = rt.current();
+  const auto before = s.structure_version();
+  rt.step(0.02f);
+  EXPECT_EQ(s.structure_version(), before);
+  scene_object& b = s.create_object("b");
+  EXPECT_GT(s.structure_version(), before);
+  const auto made = s.structure_version();
+  b.set_active(false);
+  EXPECT_GT(s.structure_version(), made);
+  rt.set_renderer(nullptr);
+}
+
 TEST_F(lifecycle, every_early_call_in_creation_order_before_any_start) {
   build([this](scene& s, runtime&) {
     scene_object& a = s.create_object("a");
