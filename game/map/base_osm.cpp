@@ -26,11 +26,16 @@ bool equals_ignoring_case(std::string_view text, std::string_view lower) {
 
 }  // namespace
 
-std::string_view attribute_text(std::string_view attrName, const pugi::xml_node& element) {
-  for (const pugi::xml_attribute attribute : element.attributes()) {
-    if (attrName == attribute.name()) return attribute.value();
-  }
-  throw std::runtime_error(std::string(element.name()) + " without attribute " + std::string(attrName));
+std::string_view attribute_text(const char* attrName, const pugi::xml_node& element) {
+  const pugi::xml_attribute attribute = element.attribute(attrName);
+  if (!attribute) throw std::runtime_error(std::string(element.name()) + " without attribute " + attrName);
+  return attribute.value();
+}
+
+std::string_view attribute_text(const char* attrName, const pugi::xml_node& element, pugi::xml_attribute& hint) {
+  const pugi::xml_attribute attribute = element.attribute(attrName, hint);
+  if (!attribute) throw std::runtime_error(std::string(element.name()) + " without attribute " + attrName);
+  return attribute.value();
 }
 
 std::uint64_t to_uint64(std::string_view text, std::string_view what) {

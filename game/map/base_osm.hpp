@@ -20,7 +20,15 @@ protected:
   // case), std::string or std::string_view (the text as it stands; a view into the document).
   // Throws std::runtime_error when the attribute is missing or its text does not convert, including
   // a number too large for T.
-  template <class T> static T GetAttribute(std::string_view attrName, const pugi::xml_node& attributes);
+  template <class T> static T GetAttribute(const char* attrName, const pugi::xml_node& attributes);
+  // The same, searching from `hint` on (and round to the start), and leaving `hint` after the
+  // attribute found: a record that reads attributes in the order the file writes them finds each
+  // one at once.
+  template <class T>
+  static T GetAttribute(const char* attrName, const pugi::xml_node& attributes, pugi::xml_attribute& hint);
+
+private:
+  template <class T> static T convert(std::string_view text, const char* attrName);
 };
 
 // Text conversions behind GetAttribute; each throws std::runtime_error naming `what` on bad text.
@@ -28,11 +36,20 @@ namespace detail {
 std::uint64_t to_uint64(std::string_view text, std::string_view what);
 float to_float(std::string_view text, std::string_view what);
 bool to_bool(std::string_view text, std::string_view what);
-std::string_view attribute_text(std::string_view attrName, const pugi::xml_node& element);
+std::string_view attribute_text(const char* attrName, const pugi::xml_node& element);
+std::string_view attribute_text(const char* attrName, const pugi::xml_node& element, pugi::xml_attribute& hint);
 }  // namespace detail
 
-template <class T> T base_osm::GetAttribute(std::string_view attrName, const pugi::xml_node& attributes) {
-  const std::string_view text = detail::attribute_text(attrName, attributes);
+template <class T> T base_osm::GetAttribute(const char* attrName, const pugi::xml_node& attributes) {
+  return convert<T>(detail::attribute_text(attrName, attributes), attrName);
+}
+
+template <class T>
+T base_osm::GetAttribute(const char* attrName, const pugi::xml_node& attributes, pugi::xml_attribute& hint) {
+  return convert<T>(detail::attribute_text(attrName, attributes, hint), attrName);
+}
+
+template <class T> T base_osm::convert(std::string_view text, const char* attrName) {
   if constexpr (std::is_same_v<T, std::uint64_t>) {
     return detail::to_uint64(text, attrName);
   } else if constexpr (std::is_same_v<T, float>) {

@@ -4,11 +4,14 @@
 
 namespace vantorel::game {
 
-osm_node::osm_node(const pugi::xml_node& node)
-    : id_(GetAttribute<std::uint64_t>("id", node)),
-      latitude_(GetAttribute<float>("lat", node)),
-      longitude_(GetAttribute<float>("lon", node)),
-      x_(static_cast<float>(mercator_projection::lonToX(static_cast<double>(longitude_)))),
-      y_(static_cast<float>(mercator_projection::latToY(static_cast<double>(latitude_)))) {}
+osm_node::osm_node(const pugi::xml_node& node) {
+  // The API writes id first and lat, lon last: the hint walks the attribute list once.
+  pugi::xml_attribute hint = node.first_attribute();
+  id_ = GetAttribute<std::uint64_t>("id", node, hint);
+  latitude_ = GetAttribute<float>("lat", node, hint);
+  longitude_ = GetAttribute<float>("lon", node, hint);
+  y_ = static_cast<float>(mercator_projection::latToY(static_cast<double>(latitude_)));
+  x_ = static_cast<float>(mercator_projection::lonToX(static_cast<double>(longitude_)));
+}
 
 }  // namespace vantorel::game

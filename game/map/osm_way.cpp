@@ -19,8 +19,10 @@ const pugi::xpath_query& tag_query() {
 
 }  // namespace
 
-osm_way::osm_way(const pugi::xml_node& node)
-    : id_(GetAttribute<std::uint64_t>("id", node)), visible_(GetAttribute<bool>("visible", node)) {
+osm_way::osm_way(const pugi::xml_node& node) {
+  pugi::xml_attribute hint = node.first_attribute();
+  id_ = GetAttribute<std::uint64_t>("id", node, hint);
+  visible_ = GetAttribute<bool>("visible", node, hint);
   const pugi::xpath_node_set nds = nd_query().evaluate_node_set(node);
   node_ids_.reserve(nds.size());
   for (const pugi::xpath_node& nd : nds) node_ids_.push_back(GetAttribute<std::uint64_t>("ref", nd.node()));

@@ -35,6 +35,14 @@ TEST(osm_node, equator_and_meridian) {
   EXPECT_NE(node.y(), 0.0f);
 }
 
+TEST(osm_node, attribute_order_does_not_matter) {
+  const xml_snippet xml(R"(<node lon="13.405" user="x" lat="52.52" id="9"/>)");
+  const osm_node node(xml.element());
+  EXPECT_EQ(node.id(), 9u);
+  EXPECT_EQ(node.latitude(), 52.52f);
+  EXPECT_EQ(node.longitude(), 13.405f);
+}
+
 TEST(osm_node, cannot_be_built_without_its_attributes) {
   const char* snippets[] = {
       R"(<node lat="1" lon="2"/>)",
