@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,14 @@ TEST_F(battle, enemy_chances_are_tempered_styled_and_rounded) {
     EXPECT_EQ(lines.front(), r.description);
     EXPECT_EQ(chance_lines(), r.chance);
   }
+}
+
+TEST_F(battle, a_failed_solve_leaves_every_chance_at_zero_and_the_enemy_shelling) {
+  // A table the solver cannot price (every entry NaN) is reported infeasible.
+  for (auto& row : controller->payoffs) row.fill(std::numeric_limits<double>::quiet_NaN());
+  fight(&game_controller::assault_button, 0.5f, 0.1f, 0.0f);
+  EXPECT_EQ(chance_lines(), chances("0", "0", "0", "0", "0", "0"));
+  EXPECT_TRUE(rt.log().contains("The enemy picked: shell"));
 }
 
 TEST_F(battle, third_draw_walks_the_rounded_chances_and_leaves_the_rest_to_bombard) {
