@@ -23,9 +23,12 @@ public:
   double max_time = 0.0;               // seconds per period
   double current_time = 0.0;           // seconds left in the running period; <= 0 once it has ended
   double elapsed_time = 0.0;           // seconds the building was away, set when it is restored
-  engine::text_label* timer = nullptr;      // the time left, "hh:mm:ss"
-  engine::text_label* resources = nullptr;  // the count, "[n]"
+  engine::text_label* timer = nullptr;      // the time left, "hh:mm:ss"; required
+  engine::text_label* resources = nullptr;  // the count, "[n]"; required
 
+  // A copy of a building starts with the template's label references; this takes the labels at
+  // the same place in the copy's own tree instead.
+  void awake() override;
   void start() override;
   void update() override;
 

@@ -197,5 +197,29 @@ TEST(resource_generation, a_write_for_an_element_not_yet_appended_is_retried_eac
   EXPECT_EQ(read_int(read_element(load_save_file(b.save_path()), "building_obj", 1), "storage"), 0);
 }
 
+TEST(resource_generation, a_copy_shows_its_count_on_its_own_labels) {
+  building_scene b;
+  b.gen->current_resource = 1;
+  auto& copy = b.rt.current().copy(b.gen->owner(), {5.0f, 0.3f, 5.0f}, {});
+  auto& copied = *copy.get_component<resource_generation>();
+  ASSERT_NE(copied.resources, b.gen->resources);
+  EXPECT_EQ(copied.resources->owner().parent(), &copy);
+  EXPECT_EQ(copied.timer->owner().parent(), &copy);
+  EXPECT_EQ(copied.timer->owner().name(), "timer");
+
+  copied.current_resource = 4;
+  copied.current_time = 7.25;
+  b.rt.step(0.25f);
+  EXPECT_EQ(b.gen->resources->text, "[1]");
+  EXPECT_EQ(copied.resources->text, "[4]");
+  EXPECT_EQ(b.gen->timer->text, "00:00:10");
+  EXPECT_EQ(copied.timer->text, "00:00:07");
+
+  // Labels wired outside the building are left as they are.
+  auto& board = b.rt.current().create_object("board").add_component<engine::text_label>();
+  b.gen->resources = &board;
+  EXPECT_EQ(b.rt.current().copy(b.gen->owner(), {}, {}).get_component<resource_generation>()->resources, &board);
+}
+
 }  // namespace
 }  // namespace vantorel::game

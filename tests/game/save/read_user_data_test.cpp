@@ -49,14 +49,15 @@ struct world_scene {
     rt.set_data_dir(dir.path());
     rt.clock().set(*parse_date_time(now_text));
     rt.register_scene("game_world", 2, [this](engine::scene& s, engine::runtime&) {
-      add_template(s, "farm", 100.0, 2);
-      add_template(s, "mine", 40.0, 0);
+      // The header comes first, so buildings are copied from templates that have not started yet.
       auto& holder = s.create_object("header");
       holder.set_euler_angles({0.0f, 90.0f, 0.0f});
       header = &holder.add_component<read_user_data>();
       header->level_ui = &s.create_object("level").add_component<engine::text_label>();
       header->empire_name = &s.create_object("empire").add_component<engine::text_label>();
       header->capital_name = &s.create_object("capital").add_component<engine::text_label>();
+      add_template(s, "farm", 100.0, 2);
+      add_template(s, "mine", 40.0, 0);
     });
   }
   ~world_scene() { map_reader::centre = engine::vector3{}; }
@@ -156,6 +157,7 @@ TEST(read_user_data, restores_each_building_at_its_place_with_its_timer_primed) 
         0.3f,
         static_cast<float>(mercator_projection::latToY(static_cast<double>(48.1375f)) - static_cast<double>(munich.z))}));
     EXPECT_TRUE(building.rotation() == w.header->owner().rotation());
+    EXPECT_EQ(gen.resources->owner().parent(), &building);
 
     w.rt.step(0.0f);  // the copy's catch-up and first production step
     EXPECT_EQ(gen.current_resource, r.count_after_catch_up);
