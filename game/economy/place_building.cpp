@@ -1,0 +1,117 @@
+#include "game/economy/place_building.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/runtime.hpp"
+#include "game/economy/collect_resources.hpp"
+#include "game/economy/resource_generation.hpp"
+#include "game/economy/save_file_cache.hpp"
+#include "game/map/map_reader.hpp"
+#include "game/map/mercator_projection.hpp"
+#include "game/save/building_obj.hpp"
+#include "game/save/save_file.hpp"
+#include "game/save/save_members.hpp"
+
+namespace vantorel::game {
+
+namespace {
+
+template <class T> T& wired(T* field, const char* name) {
+  if (field == nullptr) throw std::logic_error(std::string("place_building: ") + name + " is not wired");
+  return *field;
+}
+
+}  // namespace
+
+void place_building::start() {
+  source = get_components<engine::audio_source>();
+  if (source.size() < 2) throw std::logic_error("place_building: the panel needs two audio sources");
+  source_accept = source[0];
+  source_refused = source[1];
+  wired(pawn_cost_text, "pawn_cost_text").text = ": " + std::to_string(pawn_cost);
+  wired(food_cost_text, "food_cost_text").text = ": " + std::to_string(food_cost);
+  wired(coal_cost_text, "coal_cost_text").text = ": " + std::to_string(coal_cost);
+  wired(gear_cost_text, "gear_cost_text").text = ": " + std::to_string(gear_cost);
+}
+
+void place_building::update() {
+  buildable = collect_resources::pawns_stored >= pawn_cost && collect_resources::food_stored >= food_cost &&
+              collect_resources::coal_stored >= coal_cost && collect_resources::gears_stored >= gear_cost;
+  wired(buildable_text, "buildable_text").text = buildable ? "[O]" : "[X]";
+}
+
+void place_building::create_building() {
+  engine::scene_object* found = rt().find_object("player");
+  if (found == nullptr) throw std::runtime_error("place_building: no object named player");
+  const engine::vector3 at = found->position();
+  const float x = at.x;
+  const float z = at.z;
+
+  // Any collider counts, the enemy marker's too; the map's own strips have none.
+  if (!owner_scene().overlap_sphere({x, 0.3f, z}, sphere_radius).empty()) {
+    buildable = false;
+    wired(pop_up_too_close, "pop_up_too_close").set_active(true);
+    wired(source_refused, "source_refused").play();
+    ++achievement_stubborn;
+    return;
+  }
+  if (!buildable) {
+    wired(pop_up_lack_resources, "pop_up_lack_resources").set_active(true);
+    ++achievement_stubborn;
+    wired(source_refused, "source_refused").play();
+    return;
+  }
+  wired(source_accept, "source_accept").play();
+
+  collect_resources::pawns_stored -= pawn_cost;
+  collect_resources::food_stored -= food_cost;
+  collect_resources::coal_stored -= coal_cost;
+  collect_resources::gears_stored -= gear_cost;
+
+  std::size_t index = 0;
+  try {
+    save_document data = *save_file_cache::load(rt());
+    // The new building's element will be appended here, so the count now is its index.
+    index = read_array(data, "building_obj").size();
+    read_member(data, "pawns") = collect_resources::pawns_stored;
+    read_member(data, "food") = collect_resources::food_stored;
+    read_member(data, "coal") = collect_resources::coal_stored;
+    read_member(data, "gears") = collect_resources::gears_stored;
+    store_save_file(rt(), data);
+  } catch (...) {
+    // The file still holds the old stock, so memory goes back to it and nothing is placed.
+    collect_resources::pawns_stored += pawn_cost;
+    collect_resources::food_stored += food_cost;
+    collect_resources::coal_stored += coal_cost;
+    collect_resources::gears_stored += gear_cost;
+    throw;
+  }
+
+  const engine::scene_object& original = wired(current_building, "current_building");
+  engine::scene_object& building = owner_scene().copy(original, {x, 0.3f, z}, owner().rotation());
+  auto* timer = building.get_component<resource_generation>();
+  if (timer == nullptr) throw std::logic_error("place_building: " + original.name() + " has no resource_generation");
+  timer->building_id = static_cast<std::int32_t>(index);
+
+  start_routine(saving_data(x, z));
+  wired(pop_up_built, "pop_up_built").set_active(true);
+}
+
+engine::routine place_building::saving_data(float x, float z) {
+  while (map_reader::centre == engine::vector3::zero()) co_await engine::wait_seconds{1.0};
+
+  const engine::vector3 centre = map_reader::centre;
+  building_obj element;
+  element.building_type = wired(current_building, "current_building").name();
+  element.latitude = static_cast<float>(mercator_projection::yToLat(static_cast<double>(centre.z + z)));
+  element.longitude = static_cast<float>(mercator_projection::xToLon(static_cast<double>(centre.x + x)));
+  element.storage = 0;
+  element.date = rt().clock().now();
+
+  save_document data = *save_file_cache::load(rt());
+  read_array(data, "building_obj").push_back(element.to_document());
+  store_save_file(rt(), data);
+}
+
+}  // namespace vantorel::game

@@ -1,0 +1,67 @@
+#include "game/economy/save_file_cache.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "game/save/save_file.hpp"
+
+namespace vantorel::game {
+
+namespace {
+
+// Closes the descriptor on every way out.
+struct descriptor {
+  int fd;
+  ~descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+[[noreturn]] void fail(const char* what, const std::string& path) {
+  throw std::system_error(errno, std::generic_category(), std::string(what) + " the save file " + path);
+}
+
+// The whole file into `text`, reusing its buffer.
+void read_whole(const std::string& path, std::string& text) {
+  descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) fail("cannot open", path);
+  struct stat info {};
+  if (::fstat(file.fd, &info) != 0) fail("cannot stat", path);
+  // The size is a hint only: the loop reads to the end whatever it finds there.
+  text.resize(static_cast<std::size_t>(info.st_size) + 1);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == text.size()) text.resize(text.size() * 2);
+    const ssize_t got = ::read(file.fd, text.data() + used, text.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fail("cannot read", path);
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  text.resize(used);
+}
+
+}  // namespace
+
+std::shared_ptr<const save_document> save_file_cache::load(const std::string& path) {
+  read_whole(path, scratch_);
+  if (document_ && path == path_ && scratch_ == text_) return document_;
+  auto parsed = std::make_shared<const save_document>(save_document::parse(scratch_));
+  ++parses_;
+  path_ = path;
+  text_.swap(scratch_);
+  document_ = std::move(parsed);
+  return document_;
+}
+
+std::shared_ptr<const save_document> save_file_cache::load(const engine::runtime& rt) {
+  return load(save_file_path(rt));
+}
+
+}  // namespace vantorel::game

@@ -1,0 +1,38 @@
+// Loads the save file for the scripts that read it every frame. Each load reads the file's whole
+// text at that moment; it is parsed again only when that text differs byte for byte from the text
+// parsed last, so a load always gives exactly what parsing the file now would give, whoever wrote it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/save/save_document.hpp"
+
+namespace vantorel::engine {
+class runtime;
+}
+
+namespace vantorel::game {
+
+class save_file_cache {
+public:
+  save_file_cache() = delete;
+
+  // The file at `path` as it is now, parsed. Throws when it cannot be read or parsed; a failed load
+  // leaves the last good parse in place for the next call to compare against.
+  static std::shared_ptr<const save_document> load(const std::string& path);
+  static std::shared_ptr<const save_document> load(const engine::runtime& rt);
+
+  // How many loads had to parse (for tests and the benchmark).
+  static std::size_t parse_count() { return parses_; }
+
+private:
+  // The main thread is the only reader, so one remembered file is enough.
+  static inline std::string path_;
+  static inline std::string text_;
+  static inline std::string scratch_;
+  static inline std::shared_ptr<const save_document> document_;
+  static inline std::size_t parses_ = 0;
+};
+
+}  // namespace vantorel::game
