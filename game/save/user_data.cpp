@@ -1,5 +1,6 @@
 #include "game/save/user_data.hpp"
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/runtime.hpp"
@@ -23,6 +24,11 @@ std::size_t character_count(const std::string& utf8) {
   return count;
 }
 
+template <class T> T& wired(T* field, const char* name) {
+  if (field == nullptr) throw std::logic_error(std::string("user_data: ") + name + " is not wired");
+  return *field;
+}
+
 }  // namespace
 
 void user_data::awake() {
@@ -35,21 +41,23 @@ void user_data::read_file() {
 }
 
 void user_data::submit_data() {
-  rt().log().log("Entered User Name: " + std::to_string(character_count(entered_user_name->text)));
+  const std::string& name = wired(entered_user_name, "entered_user_name").text;
+  const std::string& empire = wired(entered_empire_name, "entered_empire_name").text;
+  const std::string& capital = wired(entered_capital_name, "entered_capital_name").text;
+  rt().log().log("Entered User Name: " + std::to_string(character_count(name)));
 
-  if (character_count(entered_user_name->text) < shortest_name ||
-      character_count(entered_empire_name->text) < shortest_name ||
-      character_count(entered_capital_name->text) < shortest_name) {
-    set_fields->set_active(true);
+  if (character_count(name) < shortest_name || character_count(empire) < shortest_name ||
+      character_count(capital) < shortest_name) {
+    wired(set_fields, "set_fields").set_active(true);
     return;
   }
 
   const std::string today = format_day(rt().clock().now());
 
   account record;
-  record.user_name = entered_user_name->text;
-  record.empire_name = entered_empire_name->text;
-  record.capital_name = entered_capital_name->text;
+  record.user_name = name;
+  record.empire_name = empire;
+  record.capital_name = capital;
   record.user_level = 1;
   record.buildings = 0;
   record.battles = 0;
