@@ -39,7 +39,7 @@ scene_object& scene::copy_tree(const scene_object& original, scene_object* paren
     std::unique_ptr<component> clone = c->clone_(*c);
     clone->awoken_ = false;
     clone->started_ = false;
-    clone->queued_for_start_ = false;  // the original may still wait for its start; the copy has its own
+    clone->queued_for_start_ = false;
     made.attach(std::move(clone), c->wants_update_, c->wants_late_update_, c->clone_);
   }
   for (const scene_object* child : original.children_) copy_tree(*child, &made);

@@ -241,6 +241,17 @@ TEST_F(lifecycle, a_copy_of_a_hidden_template_stays_hidden_and_asleep) {
   EXPECT_EQ(rt.find_object("farm"), &copy);
 }
 
+TEST_F(lifecycle, a_copy_made_before_its_original_started_starts_too) {
+  build([](scene&, runtime&) {});
+  scene_object& original = rt.current().create_object("fresh");
+  original.add_component<recorder>(&out);
+  scene_object& copy = rt.current().copy(original, {}, quaternion::identity());
+  EXPECT_EQ(&copy.get_component<recorder>()->owner(), &copy);
+  rt.step(0.02f);
+  EXPECT_EQ(only(out, ".start"), (journal{"fresh.start", "fresh.start"}));
+  EXPECT_EQ(only(out, ".update").size(), 2u);
+}
+
 TEST_F(lifecycle, find_object_gives_the_first_active_object_of_a_name) {
   build([](scene& s, runtime&) {
     s.create_object("twin");
