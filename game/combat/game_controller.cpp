@@ -177,10 +177,12 @@ void game_controller::enemy_move_ai(int player_move) {
   wired(result_screen, "result_screen").set_active(true);
   document["battles"] = read_int(document, "battles") + 1;
 
+  // The date first, then the time, each from its own reading of the clock.
+  const engine::local_date_time date_read = runtime.clock().now();
+  const engine::local_date_time time_read = runtime.clock().now();
   const std::string report =
-      battle_report::text(outcome, runtime.clock().now(), runtime.clock().now(), empire,
-                          enemy.description(), moves[static_cast<std::size_t>(e)].enemy_word,
-                          player_move_string);
+      battle_report::text(outcome, date_read, time_read, empire, enemy.description(),
+                          moves[static_cast<std::size_t>(e)].enemy_word, player_move_string);
   const std::string& result = battle_report::result_name(outcome);
 
   if (outcome != 0) {
