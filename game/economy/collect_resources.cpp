@@ -1,0 +1,95 @@
+#include "game/economy/collect_resources.hpp"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime.hpp"
+#include "game/economy/resource_generation.hpp"
+#include "game/economy/save_file_cache.hpp"
+#include "game/save/save_file.hpp"
+#include "game/save/save_members.hpp"
+
+namespace vantorel::game {
+
+namespace {
+
+struct stock {
+  std::string_view resource_type;
+  std::int32_t* counter;
+  const char* member;
+};
+
+const stock stocks[] = {
+    {"pawn", &collect_resources::pawns_stored, "pawns"},
+    {"food", &collect_resources::food_stored, "food"},
+    {"coal", &collect_resources::coal_stored, "coal"},
+    {"gears", &collect_resources::gears_stored, "gears"},
+};
+
+const stock* stock_of(std::string_view resource_type) {
+  for (const auto& s : stocks)
+    if (s.resource_type == resource_type) return &s;
+  return nullptr;
+}
+
+engine::text_label& wired(engine::text_label* label, const char* name) {
+  if (label == nullptr) throw std::logic_error(std::string("collect_resources: ") + name + " is not wired");
+  return *label;
+}
+
+}  // namespace
+
+void collect_resources::start() { source = get_component<engine::audio_source>(); }
+
+void collect_resources::update() {
+  countdown -= rt().delta_time();
+  wired(pawn_ui, "pawn_ui").text = ": " + std::to_string(pawns_stored);
+  wired(food_ui, "food_ui").text = ": " + std::to_string(food_stored);
+  wired(coal_ui, "coal_ui").text = ": " + std::to_string(coal_stored);
+  wired(gear_ui, "gear_ui").text = ": " + std::to_string(gears_stored);
+  if (countdown <= 0.0f) {
+    resource_collecting();
+    countdown = countdown_start;
+  }
+}
+
+void collect_resources::resource_collecting() {
+  save_document data = *save_file_cache::load(rt());
+
+  const engine::vector3 at = owner().position();
+  // What this pass took, so that a pass whose write fails can put everything back.
+  struct taken {
+    resource_generation* building;
+    std::int32_t* counter;
+  };
+  std::vector<taken> pass;
+  try {
+    for (engine::collider* hit : owner_scene().overlap_sphere({at.x, 0.3f, at.z}, sphere_radius)) {
+      engine::scene_object& object = hit->owner();
+      if (&object == enemy_template) continue;
+      auto* building = object.get_component<resource_generation>();
+      if (building == nullptr || building->current_resource <= 0) continue;
+      const stock* into = stock_of(building->resource_type);
+      if (into == nullptr) continue;
+      if (source == nullptr) throw std::logic_error("collect_resources: the object has no audio source");
+
+      const std::int32_t stored = read_int(data, into->member);
+      ++*into->counter;
+      --building->current_resource;
+      pass.push_back({building, into->counter});
+      read_member(data, into->member) = stored + 1;
+    }
+    store_save_file(rt(), data);
+  } catch (...) {
+    for (const auto& t : pass) {
+      --*t.counter;
+      ++t.building->current_resource;
+    }
+    throw;
+  }
+  for (std::size_t i = 0; i < pass.size(); ++i) source->play();
+}
+
+}  // namespace vantorel::game
