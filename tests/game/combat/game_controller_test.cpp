@@ -288,6 +288,36 @@ TEST_F(battle, a_victory_adds_to_the_file_the_labels_and_the_counters) {
   EXPECT_EQ(read_int(load_save_file(rt), "battles"), 1);
 }
 
+TEST_F(battle, each_outcome_moves_the_stock_by_its_own_amounts) {
+  // The Prepared & Strategic enemy assaults below 0.429, bombs below 0.531 and shells above.
+  struct row {
+    void (game_controller::*button)();
+    float r3;
+    const char* result;
+    stock_values change;
+  };
+  const row rows[] = {
+      {&game_controller::bombard_button, 0.5f, "Perfect Victory", {120, 60, 600, 6}},
+      {&game_controller::hold_button, 0.5f, "Utter Rout", {80, 40, 400, 4}},
+      {&game_controller::hold_button, 0.0f, "Well-Earned Victory", {40, 20, 200, 2}},
+      {&game_controller::flank_button, 0.0f, "Pyrrhic Victory", {-20, -10, -100, -1}},
+      {&game_controller::flank_button, 0.5f, "Humiliating Defeat", {-40, -20, -200, -2}},
+      {&game_controller::airstrike_button, 0.9f, "Total Defeat", {-60, -30, -300, -3}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.result);
+    write_save({202, 546, 1984, 19});
+    const auto lines = fight(r.button, 0.5f, 0.1f, r.r3);
+    EXPECT_EQ(lines.back(), r.result);
+    const stock_values s = stored_stock();
+    EXPECT_EQ(s.pawns, 202 + r.change.pawns);
+    EXPECT_EQ(s.food, 546 + r.change.food);
+    EXPECT_EQ(s.coal, 1984 + r.change.coal);
+    EXPECT_EQ(s.gears, 19 + r.change.gears);
+    EXPECT_EQ(collect_resources::coal_stored, 1984 + r.change.coal);
+  }
+}
+
 TEST_F(battle, total_defeat_floors_every_stock_at_zero) {
   write_save({50, 10, 250, 2});
   // Bombing (4) against shelling (5) is a Total Defeat: -60, -30, -300, -3.
