@@ -23,6 +23,12 @@ void key_walking_location::walk(double east_metres, double north_metres) {
   publish();
 }
 
+void key_walking_location::move_to(double latitude, double longitude) {
+  latitude_ = latitude;
+  longitude_ = longitude;
+  publish();
+}
+
 void key_walking_location::poll(double frame_time) {
   simulated_location::poll(frame_time);
   publish();

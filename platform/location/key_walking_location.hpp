@@ -14,6 +14,8 @@ public:
   key_walking_location(double latitude, double longitude);
   // Moves the fix by metres east and north (negative: west and south), in double precision.
   void walk(double east_metres, double north_metres);
+  // Puts the fix at a position.
+  void move_to(double latitude, double longitude);
   double latitude() const { return latitude_; }
   double longitude() const { return longitude_; }
   void poll(double frame_time) override;

@@ -1,0 +1,43 @@
+#include "app/game_session.hpp"
+
+#include "engine/scene.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/ui.hpp"
+#include "platform/curl/curl_http_client.hpp"
+#include "platform/location/key_walking_location.hpp"
+#include "scenes/bundled_start.hpp"
+#include "scenes/game_world.hpp"
+
+namespace vantorel::app {
+
+game_session::game_session(const program_options& options)
+    : options_(options), map_(scenes::bundled_map::read(options.map)) {
+  rt_.log().set_echo(true);
+  rt_.set_data_dir(options.data_dir);
+  location_source source = make_location(options.location, map_.centre_latitude, map_.centre_longitude);
+  walker_ = source.walker;
+  rt_.set_location(std::move(source.service));
+  rt_.set_http(std::make_unique<platform::curl_http_client>());
+
+  std::function<void(double, double)> move_player;
+  if (walker_ != nullptr) move_player = [walker = walker_](double lat, double lon) { walker->move_to(lat, lon); };
+  scenes::register_bundled_start(rt_, map_, move_player);
+  scenes::register_game_world(rt_);
+}
+
+void game_session::begin() { rt_.load_scene_now(scenes::bundled_start_index); }
+
+void game_session::press_scripted(int frame) {
+  for (const scripted_press& p : options_.presses) {
+    if (p.frame != frame || rt_.active_scene() == nullptr) continue;
+    bool found = false;
+    for (engine::button* b : rt_.current().find_components<engine::button>()) {
+      if (b->label != p.label || !b->interactable) continue;
+      b->press();
+      found = true;
+    }
+    if (!found) rt_.log().error("No button \"" + p.label + "\" to press at frame " + std::to_string(frame));
+  }
+}
+
+}  // namespace vantorel::app

@@ -1,0 +1,38 @@
+// The runtime the program plays with: data directory, location source, HTTP client, the scenes
+// in their order, and the presses a command line scripts.
+#pragma once
+
+#include <memory>
+
+#include "app/program_options.hpp"
+#include "engine/runtime.hpp"
+#include "scenes/bundled_map.hpp"
+
+namespace vantorel::platform {
+class key_walking_location;
+}
+
+namespace vantorel::app {
+
+class game_session {
+public:
+  explicit game_session(const program_options& options);
+
+  engine::runtime& rt() { return rt_; }
+  // The keyboard-walked location source, or null for the others.
+  platform::key_walking_location* walker() const { return walker_; }
+  const scenes::bundled_map& map() const { return map_; }
+
+  // Loads the first scene.
+  void begin();
+  // Presses the buttons the command line asks for before `frame` (counted from 1) runs.
+  void press_scripted(int frame);
+
+private:
+  program_options options_;
+  engine::runtime rt_;
+  scenes::bundled_map map_;
+  platform::key_walking_location* walker_ = nullptr;
+};
+
+}  // namespace vantorel::app

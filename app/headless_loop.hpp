@@ -1,0 +1,10 @@
+// Runs the game without a window: a fixed number of frames of a fixed frame time.
+#pragma once
+
+#include "app/game_session.hpp"
+
+namespace vantorel::app {
+
+int run_headless(game_session& session, const program_options& options);
+
+}  // namespace vantorel::app

@@ -1,0 +1,50 @@
+// The command line of the vantorel program.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/location_choice.hpp"
+
+namespace vantorel::app {
+
+struct scripted_press {
+  std::string label;  // the button's label
+  int frame = 0;      // pressed just before this frame runs (counted from 1)
+};
+
+struct program_options {
+  std::filesystem::path data_dir;
+  std::filesystem::path assets;
+  std::filesystem::path map;   // the bundled map
+  std::filesystem::path font;
+  location_choice location;
+  bool headless = false;
+  std::optional<int> frames;   // run this many frames, then quit
+  std::optional<float> dt;     // fixed frame time in seconds; else the real time between frames
+  std::optional<std::filesystem::path> screenshot;
+  std::vector<scripted_press> presses;
+  int width = 450;
+  int height = 800;
+  bool stats = false;
+};
+
+// The outcome of reading the command line: options to run with, or an exit code with the text
+// to print (help, or what was wrong).
+struct parsed_command_line {
+  std::optional<program_options> options;
+  int exit_code = 0;
+  std::string message;
+};
+
+// `environment` looks variables up (XDG_DATA_HOME, HOME), so tests need not change the process's.
+parsed_command_line parse_command_line(int argc, const char* const* argv,
+                                       const std::function<const char*(const char*)>& environment);
+
+// $XDG_DATA_HOME/vantorel, else ~/.local/share/vantorel; throws when neither variable is set.
+std::filesystem::path default_data_dir(const std::function<const char*(const char*)>& environment);
+
+}  // namespace vantorel::app

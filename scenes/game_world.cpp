@@ -1,0 +1,118 @@
+#include "scenes/game_world.hpp"
+
+#include <memory>
+
+#include "engine/audio.hpp"
+#include "engine/camera.hpp"
+#include "engine/line_renderer.hpp"
+#include "engine/mesh.hpp"
+#include "engine/scene.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/ui.hpp"
+#include "game/geometry/building_maker.hpp"
+#include "game/geometry/camera_movement.hpp"
+#include "game/geometry/radius.hpp"
+#include "game/geometry/resource_radius.hpp"
+#include "game/geometry/road_maker.hpp"
+#include "game/geometry/switch_camera_mode.hpp"
+#include "game/map/map_reader.hpp"
+#include "game/map/player_location.hpp"
+
+namespace vantorel::scenes {
+
+namespace {
+
+std::shared_ptr<engine::material> material(std::string name, engine::colour tint) {
+  return std::make_shared<engine::material>(engine::material{std::move(name), tint});
+}
+
+// The marker: an upright blue post with a ball on top, 0.3 above the ground where the fix is.
+engine::scene_object& make_player(engine::scene& s) {
+  engine::scene_object& player = s.create_object("player");
+  player.set_position({0.0f, 0.3f, 0.0f});
+  player.add_component<game::player_location>();
+  const auto paint = material("player", world_colours::player);
+
+  engine::scene_object& post = s.create_object("player_post", &player);
+  post.set_local_position({0.0f, 3.0f, 0.0f});
+  post.set_local_scale({4.0f, 3.0f, 4.0f});  // 4 wide, 6 tall
+  post.add_component<engine::mesh_filter>().shared_mesh = engine::make_cylinder_mesh();
+  post.add_component<engine::mesh_renderer>().shared_material = paint;
+
+  engine::scene_object& ball = s.create_object("player_ball", &player);
+  ball.set_local_position({0.0f, 8.0f, 0.0f});
+  ball.set_local_scale({6.0f, 6.0f, 6.0f});
+  ball.add_component<engine::mesh_filter>().shared_mesh = engine::make_sphere_mesh();
+  ball.add_component<engine::mesh_renderer>().shared_material = paint;
+  return player;
+}
+
+// Two rings around where the player starts: the placing range (grey) and the collecting range (cyan).
+void make_rings(engine::scene& s) {
+  engine::scene_object& place = s.create_object("placing_ring");
+  place.add_component<engine::line_renderer>();
+  place.add_component<game::radius>().radius_size = 30.0f;
+
+  engine::scene_object& collect = s.create_object("collecting_ring");
+  auto& line = collect.add_component<engine::line_renderer>();
+  line.start_colour = line.end_colour = engine::colour::white();
+  collect.add_component<game::resource_radius>().radius_size = 20.0f;
+}
+
+void make_camera(engine::scene& s, engine::scene_object& player) {
+  engine::scene_object& eye = s.create_object("main_camera");
+  // The low view: looking north, 25 degrees down.
+  eye.set_position({0.0f, 50.0f, -50.0f});
+  eye.set_euler_angles({25.0f, 0.0f, 0.0f});
+  auto& cam = eye.add_component<engine::camera>();
+  cam.main = true;
+  cam.field_of_view = 60.0f;
+  // Strips 0.1 apart in height must not flicker from 700 up.
+  cam.near_clip = 1.0f;
+  cam.far_clip = 3000.0f;
+  auto& movement = eye.add_component<game::camera_movement>();
+  movement.cam = &cam;
+  movement.player = &player;
+  movement.distance_to_target = 150.0f;
+  movement.zoom_speed = 0.5f;
+  movement.min_clamp = 30.0f;
+  movement.max_clamp = 600.0f;
+
+  engine::scene_object& view = s.create_object("view_switch");
+  auto& click = view.add_component<engine::audio_source>();
+  click.clip = {"click", "sounds/click.wav"};
+  auto& switcher = view.add_component<game::switch_camera_mode>();
+  switcher.main_camera = &eye;
+  auto& press = view.add_component<engine::button>();
+  press.label = "View";
+  press.rect = {{1.0f, 1.0f}, {-70.0f, -40.0f}, {110.0f, 50.0f}};
+  press.bind(&switcher, &game::switch_camera_mode::switching_camera_mode);
+}
+
+void make_attribution(engine::scene& s) {
+  engine::scene_object& credit = s.create_object("map_attribution");
+  auto& label = credit.add_component<engine::text_label>();
+  // The map data's licence asks for this wherever the map is shown.
+  label.text = "\xC2\xA9 OpenStreetMap contributors";
+  label.font_size = 15.0f;
+  label.tint = {1.0f, 1.0f, 1.0f, 0.9f};
+  label.rect = {{1.0f, 0.0f}, {-120.0f, 16.0f}, {230.0f, 22.0f}};
+}
+
+void build(engine::scene& s, engine::runtime&) {
+  engine::scene_object& map = s.create_object("map");
+  map.add_component<game::map_reader>();
+  map.add_component<game::building_maker>().building_material = material("outline", world_colours::outline);
+  map.add_component<game::road_maker>().road_material = material("road", world_colours::road);
+
+  engine::scene_object& player = make_player(s);
+  make_rings(s);
+  make_camera(s, player);
+  make_attribution(s);
+}
+
+}  // namespace
+
+void register_game_world(engine::runtime& rt) { rt.register_scene("game_world", game_world_index, build); }
+
+}  // namespace vantorel::scenes
