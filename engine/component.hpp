@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/copy_map.hpp"
 #include "engine/routine.hpp"
 
 namespace vantorel::engine {
@@ -30,6 +31,10 @@ public:
   virtual void update() {}
   // Once per frame after every update, timer and routine of that frame.
   virtual void late_update() {}
+  // Made on each component of a fresh copy (see scene::copy) before any early call of the copy, with
+  // the whole copy in place: fields that point into the original's tree can be pointed at the
+  // copy's counterparts (`map.remap(field)`). The fields themselves are copied as they stand.
+  virtual void copied(const copy_map& map) { static_cast<void>(map); }
 
   scene_object& owner() const { return *owner_; }
   scene& owner_scene() const;

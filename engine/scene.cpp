@@ -29,8 +29,9 @@ scene_object& scene::create_object(std::string name, scene_object* parent) {
   return made;
 }
 
-scene_object& scene::copy_tree(const scene_object& original, scene_object* parent) {
+scene_object& scene::copy_tree(const scene_object& original, scene_object* parent, copy_map& map) {
   scene_object& made = create_object(original.name(), parent);
+  map.add(original, made);
   made.active_ = original.active_;
   made.local_position_ = original.local_position_;
   made.local_rotation_ = original.local_rotation_;
@@ -39,11 +40,23 @@ scene_object& scene::copy_tree(const scene_object& original, scene_object* paren
     std::unique_ptr<component> clone = c->clone_(*c);
     clone->awoken_ = false;
     clone->started_ = false;
-    clone->queued_for_start_ = false;
+    clone->queued_for_start_ = false;  // the original may still wait for its start; the copy has its own
+    map.add(*c, *clone);
     made.attach(std::move(clone), c->wants_update_, c->wants_late_update_, c->clone_);
   }
-  for (const scene_object* child : original.children_) copy_tree(*child, &made);
+  for (const scene_object* child : original.children_) copy_tree(*child, &made, map);
   return made;
+}
+
+void scene::announce_copy(scene_object& object, const copy_map& map) {
+  // The hook may add components or objects; only the copied ones are told.
+  const std::size_t copied_components = object.components_.size();
+  const auto copied_children = object.children_;
+  for (std::size_t i = 0; i < copied_components; ++i) {
+    component& c = *object.components_[i];
+    rt_->guarded(object.name(), "copied", [&] { c.copied(map); });
+  }
+  for (scene_object* child : copied_children) announce_copy(*child, map);
 }
 
 scene_object& scene::copy(const scene_object& original, const vector3& position, const quaternion& rotation) {
@@ -57,9 +70,11 @@ scene_object& scene::copy(const scene_object& original, const vector3& position,
   scene_object* made = nullptr;
   {
     const copying_guard guard(copying_);
-    made = &copy_tree(original, nullptr);
+    copy_map map;
+    made = &copy_tree(original, nullptr, map);
     made->set_position(position);
     made->set_rotation(rotation);
+    announce_copy(*made, map);
   }
   if (live_ && !copying_ && made->active_in_hierarchy()) wake(*made);
   return *made;

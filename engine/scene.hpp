@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/copy_map.hpp"
 #include "engine/physics.hpp"
 #include "engine/quaternion.hpp"
 #include "engine/routine.hpp"
@@ -37,8 +38,9 @@ public:
   // A new empty object at the origin, active, under `parent` (or at the root).
   scene_object& create_object(std::string name, scene_object* parent = nullptr);
   // A copy of `original` and everything under it, every component with its field values, placed at
-  // the root at a world position and rotation. Its components are awake when this returns (if the
-  // copy is active) and start before their first update. The copy keeps the original's name.
+  // the root at a world position and rotation. Each component of the copy then gets copied() to
+  // repoint its fields at the copy's own tree, and is awake when this returns (if the copy is
+  // active) and starts before its first update. The copy keeps the original's name.
   scene_object& copy(const scene_object& original, const vector3& position, const quaternion& rotation);
 
   // The first object of this name, in creation order, that is active in the hierarchy.
@@ -112,7 +114,8 @@ private:
   // Runs one step of a routine; false when it has ended (done or failed).
   bool resume(routine_entry& entry);
   bool wait_is_over(const routine_entry& entry) const;
-  scene_object& copy_tree(const scene_object& original, scene_object* parent);
+  scene_object& copy_tree(const scene_object& original, scene_object* parent, copy_map& map);
+  void announce_copy(scene_object& object, const copy_map& map);
 
   runtime* rt_;
   std::string name_;

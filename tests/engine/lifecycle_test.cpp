@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime.hpp"
+#include "engine/ui.hpp"
 #include "tests/engine/journal.hpp"
 #include "tests/engine/near.hpp"
 
@@ -220,6 +221,54 @@ TEST_F(lifecycle, a_copy_carries_fields_and_children_and_wakes_where_it_is_place
   EXPECT_EQ(original->get_component<plain>()->value, 7);
   EXPECT_EQ(s.find_object("house"), original);  // the first of that name
   EXPECT_EQ(s.root_objects().size(), 2u);
+}
+
+// A building's script: points at a label on its own child and at things elsewhere in the scene.
+struct labelled : component {
+  text_label* count = nullptr;     // on a child of the building
+  scene_object* flag = nullptr;    // a child of the building
+  plain* own = nullptr;            // a sibling component
+  scene_object* player = nullptr;  // outside the building
+  text_label* left_alone = nullptr;
+  std::string seen_in_awake;
+  void copied(const copy_map& map) override {
+    map.remap(count);
+    map.remap(flag);
+    map.remap(own);
+    map.remap(player);
+  }
+  void awake() override { seen_in_awake = count->owner().parent()->parent() == &owner() ? "own label" : "another's"; }
+};
+
+TEST_F(lifecycle, a_copy_points_its_fields_at_its_own_tree_before_it_wakes) {
+  scene_object* tmpl = nullptr;
+  build([&](scene& s, runtime&) {
+    scene_object& player = s.create_object("player");
+    tmpl = &s.create_object("farm");
+    auto& script = tmpl->add_component<labelled>();
+    script.own = &tmpl->add_component<plain>();
+    scene_object& labels = s.create_object("labels", tmpl);
+    script.count = &s.create_object("count", &labels).add_component<text_label>();
+    script.left_alone = script.count;
+    script.flag = &labels;
+    script.player = &player;
+  });
+  scene& s = rt.current();
+  const auto& original = *tmpl->get_component<labelled>();
+  scene_object& copy = s.copy(*tmpl, {5, 0, 5}, quaternion::identity());
+  copy.set_name("farm 1");
+  const auto& made = *copy.get_component<labelled>();
+  scene_object& labels = *copy.children().at(0);
+  EXPECT_EQ(made.count, labels.children().at(0)->get_component<text_label>());
+  EXPECT_EQ(made.flag, &labels);
+  EXPECT_EQ(made.own, copy.get_component<plain>());
+  EXPECT_EQ(made.player, rt.find_object("player"));
+  EXPECT_EQ(made.left_alone, original.count);  // a field the script did not repoint stays as copied
+  EXPECT_EQ(made.seen_in_awake, "own label");
+  EXPECT_EQ(original.seen_in_awake, "own label");
+  // The original is untouched.
+  EXPECT_EQ(original.count->owner().parent()->parent(), tmpl);
+  EXPECT_EQ(original.own, tmpl->get_component<plain>());
 }
 
 TEST_F(lifecycle, a_copy_of_a_hidden_template_stays_hidden_and_asleep) {
