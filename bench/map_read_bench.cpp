@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -60,18 +61,19 @@ void counted_free(void* p) {
   std::free(p);
 }
 
+// The whole text of a file under the shared OSM data, read once per run.
 const std::string& file_text(const std::string& relative) {
-  static std::string moscow, monaco;
-  std::string& text = relative.find("moscow") != std::string::npos ? moscow : monaco;
-  if (text.empty()) {
+  static std::map<std::string, std::string> texts;
+  auto found = texts.find(relative);
+  if (found == texts.end()) {
     const std::string path = std::string(VANTOREL_SHARED_DIR) + "/data/osm/" + relative;
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     std::ostringstream all;
     all << in.rdbuf();
-    text = all.str();
+    found = texts.emplace(relative, all.str()).first;
   }
-  return text;
+  return found->second;
 }
 
 const char* const moscow = "api-replies/moscow-api-reply.osm";
