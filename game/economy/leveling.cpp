@@ -1,0 +1,70 @@
+#include "game/economy/leveling.hpp"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/runtime.hpp"
+#include "game/economy/collect_resources.hpp"
+#include "game/economy/save_file_cache.hpp"
+#include "game/save/save_file.hpp"
+#include "game/save/save_members.hpp"
+
+namespace vantorel::game {
+
+namespace {
+
+// Whether at least `needed` elements are of exactly this type; stops as soon as they are.
+bool at_least(const save_document& building_list, std::string_view type, int needed) {
+  int found = 0;
+  for (const auto& element : building_list) {
+    if (found >= needed) break;
+    if (read_string(element, "building_type") == type) ++found;
+  }
+  return found >= needed;
+}
+
+}  // namespace
+
+bool leveling::goal_met(std::int32_t level, const save_document& building_list) {
+  switch (level) {
+    case 1: return at_least(building_list, "city", 1);
+    case 2: return at_least(building_list, "farm", 3);
+    case 3: return at_least(building_list, "mine", 2);
+    case 4: return at_least(building_list, "factory", 1);
+    case 5:
+      // Only compared: reaching level 6 costs nothing.
+      return collect_resources::pawns_stored >= 80 && collect_resources::gears_stored >= 20 &&
+             collect_resources::coal_stored >= 1000 && collect_resources::food_stored >= 350;
+    case 6: return at_least(building_list, "city", 2);
+    case 7: return at_least(building_list, "farm", 12) && at_least(building_list, "mine", 8);
+    case 8: return at_least(building_list, "factory", 5);
+    case 9: return at_least(building_list, "city", 6);
+    default: return false;
+  }
+}
+
+void leveling::start() {
+  const auto data = save_file_cache::load(rt());
+  const std::string name = read_string(*data, "empire_name");
+  for (engine::text_label* label : {empire_name_1, empire_name_2, empire_name_3, empire_name_4, empire_name_5,
+                                    empire_name_6, empire_name_7, empire_name_8, empire_name_9, empire_name_10}) {
+    if (label == nullptr) throw std::logic_error("leveling: an empire name label is not wired");
+    label->text = name;
+  }
+}
+
+void leveling::update() {
+  const auto loaded = save_file_cache::load(rt());
+  const std::int32_t level = read_int(*loaded, "user_level");
+  if (!goal_met(level, read_array(*loaded, "building_obj"))) return;
+
+  if (level_ui == nullptr || level_up_box == nullptr) throw std::logic_error("leveling: level_ui or level_up_box is not wired");
+  level_ui->text = std::to_string(level + 1);
+  save_document data = *loaded;
+  read_member(data, "user_level") = level + 1;
+  level_up_box->set_active(true);
+  store_save_file(rt(), data);
+}
+
+}  // namespace vantorel::game

@@ -1,0 +1,37 @@
+// The player's level, 1 to 10: every frame the goal of the current level (buildings of a type, or
+// once a stock threshold) is tested on the save file, and a goal met raises the level by one.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/component.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/ui.hpp"
+#include "game/save/save_document.hpp"
+
+namespace vantorel::game {
+
+class leveling : public engine::component {
+public:
+  engine::scene_object* level_up_box = nullptr;  // shown at each rise; the menus close it
+  engine::text_label* level_ui = nullptr;
+  engine::text_label* empire_name_1 = nullptr;
+  engine::text_label* empire_name_2 = nullptr;
+  engine::text_label* empire_name_3 = nullptr;
+  engine::text_label* empire_name_4 = nullptr;
+  engine::text_label* empire_name_5 = nullptr;
+  engine::text_label* empire_name_6 = nullptr;
+  engine::text_label* empire_name_7 = nullptr;
+  engine::text_label* empire_name_8 = nullptr;
+  engine::text_label* empire_name_9 = nullptr;
+  engine::text_label* empire_name_10 = nullptr;
+
+  void start() override;
+  void update() override;
+
+  // Whether the goal of `level` is met by the stored buildings and the stock counters; false for
+  // level 10 and for any level outside 1 to 9.
+  static bool goal_met(std::int32_t level, const save_document& building_list);
+};
+
+}  // namespace vantorel::game
