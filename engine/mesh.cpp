@@ -12,6 +12,9 @@ mesh& mesh_filter::mesh() {
 
 namespace {
 
+// A quad whose corners a, b, c, d go counter-clockwise seen from its front. Its two triangles wind
+// the other way, clockwise seen from the front: the front face in a left-handed world, where
+// (b - a) x (c - a) of a triangle points out of its front.
 void add_quad(mesh& m, const vector3& a, const vector3& b, const vector3& c, const vector3& d, const vector3& n) {
   const auto base = static_cast<std::int32_t>(m.vertices.size());
   for (const auto& v : {a, b, c, d}) {
@@ -27,13 +30,13 @@ void add_quad(mesh& m, const vector3& a, const vector3& b, const vector3& c, con
 std::shared_ptr<mesh> make_box_mesh() {
   auto m = std::make_shared<mesh>();
   const float h = 0.5f;
-  // Each face seen from outside, corners in clockwise order (the world is left-handed).
-  add_quad(*m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});
-  add_quad(*m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});
-  add_quad(*m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});
-  add_quad(*m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});
-  add_quad(*m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});
-  add_quad(*m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0});
+  // Each face's corners counter-clockwise seen from outside.
+  add_quad(*m, {-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});
+  add_quad(*m, {h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});
+  add_quad(*m, {-h, -h, h}, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-1, 0, 0});
+  add_quad(*m, {h, -h, -h}, {h, -h, h}, {h, h, h}, {h, h, -h}, {1, 0, 0});
+  add_quad(*m, {-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}, {0, 1, 0});
+  add_quad(*m, {-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}, {0, -1, 0});
   m->mark_changed();
   return m;
 }
@@ -83,7 +86,8 @@ std::shared_ptr<mesh> make_sphere_mesh(int rings, int segments) {
   for (int i = 0; i < rings; ++i)
     for (int j = 0; j < segments; ++j) {
       const std::int32_t a = i * row + j, b = a + 1, c = a + row, d = c + 1;
-      m->triangles.insert(m->triangles.end(), {a, b, c, b, d, c});
+      // a to b runs east round the sphere, a to c down it: clockwise seen from outside.
+      m->triangles.insert(m->triangles.end(), {a, c, b, b, c, d});
     }
   m->mark_changed();
   return m;
