@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -38,6 +39,8 @@ std::string window_id(const void* element) {
 }  // namespace
 
 ui_painter::ui_painter(SDL_Window* window, void* gl_context, const std::filesystem::path& font) {
+  // ImGui asserts on a font file it cannot open; find out first.
+  if (!std::ifstream(font, std::ios::binary)) throw std::runtime_error("cannot load the font " + font.string());
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();

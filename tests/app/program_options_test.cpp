@@ -1,0 +1,128 @@
+#include "app/program_options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vantorel::app {
+namespace {
+
+std::function<const char*(const char*)> environment(std::map<std::string, std::string> values) {
+  return [values = std::move(values)](const char* name) -> const char* {
+    const auto found = values.find(name);
+    return found == values.end() ? nullptr : found->second.c_str();
+  };
+}
+
+parsed_command_line parse(std::vector<std::string> args, const std::map<std::string, std::string>& env = {{"HOME", "/home/ana"}}) {
+  args.insert(args.begin(), "vantorel");
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  return parse_command_line(static_cast<int>(argv.size()), argv.data(), environment(env));
+}
+
+TEST(program_options, defaults_open_the_window_on_the_bundled_map_with_keys) {
+  const parsed_command_line p = parse({});
+  ASSERT_TRUE(p.options) << p.message;
+  const program_options& o = *p.options;
+  EXPECT_FALSE(o.headless);
+  EXPECT_FALSE(o.frames);
+  EXPECT_FALSE(o.dt);
+  EXPECT_EQ(o.location.kind, location_choice::source::keys);
+  EXPECT_FALSE(o.location.latitude);
+  EXPECT_EQ(o.data_dir, "/home/ana/.local/share/vantorel");
+  EXPECT_EQ(o.map.filename(), "hcmc-district1-api-reply.osm");
+  EXPECT_EQ(o.font.filename(), "DejaVuSans.ttf");
+  EXPECT_EQ(o.width, 450);
+  EXPECT_EQ(o.height, 800);
+}
+
+TEST(program_options, the_data_directory_follows_xdg_then_home) {
+  struct row {
+    std::map<std::string, std::string> env;
+    std::vector<std::string> args;
+    std::string expected;  // empty: an error
+  };
+  const row rows[] = {
+      {{{"XDG_DATA_HOME", "/data/x"}, {"HOME", "/home/ana"}}, {}, "/data/x/vantorel"},
+      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/ana"}}, {}, "/home/ana/.local/share/vantorel"},
+      // A relative XDG_DATA_HOME is to be ignored.
+      {{{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/ana"}}, {}, "/home/ana/.local/share/vantorel"},
+      {{}, {"--data-dir", "/tmp/v"}, "/tmp/v"},
+      {{}, {}, ""},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.expected);
+    const parsed_command_line p = parse(r.args, r.env);
+    if (r.expected.empty()) {
+      EXPECT_FALSE(p.options);
+      EXPECT_EQ(p.exit_code, 2);
+      EXPECT_NE(p.message.find("--data-dir"), std::string::npos);
+    } else {
+      ASSERT_TRUE(p.options) << p.message;
+      EXPECT_EQ(p.options->data_dir, r.expected);
+    }
+  }
+}
+
+TEST(program_options, headless_runs_and_scripted_presses) {
+  const parsed_command_line p = parse({"--headless", "--press", "View@300", "--press", "a@b@2", "--stats"});
+  ASSERT_TRUE(p.options) << p.message;
+  EXPECT_TRUE(p.options->headless);
+  EXPECT_EQ(p.options->frames, 600);
+  EXPECT_FLOAT_EQ(*p.options->dt, 1.0f / 60.0f);
+  ASSERT_EQ(p.options->presses.size(), 2u);
+  EXPECT_EQ(p.options->presses[0].label, "View");
+  EXPECT_EQ(p.options->presses[0].frame, 300);
+  EXPECT_EQ(p.options->presses[1].label, "a@b");
+  EXPECT_EQ(p.options->presses[1].frame, 2);
+
+  const parsed_command_line w = parse({"--frames", "90", "--dt", "0.02", "--screenshot", "out.png", "--size", "600x900"});
+  ASSERT_TRUE(w.options) << w.message;
+  EXPECT_EQ(w.options->frames, 90);
+  EXPECT_FLOAT_EQ(*w.options->dt, 0.02f);
+  EXPECT_EQ(*w.options->screenshot, "out.png");
+  EXPECT_EQ(w.options->width, 600);
+  EXPECT_EQ(w.options->height, 900);
+}
+
+TEST(program_options, rejects_what_it_cannot_run_with) {
+  const std::vector<std::string> bad[] = {
+      {"--headless", "--screenshot", "x.png"},
+      {"--frames", "0"},
+      {"--frames", "many"},
+      {"--dt", "5"},
+      {"--press", "View"},
+      {"--press", "View@0"},
+      {"--press", "@3"},
+      {"--press", "View@3x"},
+      {"--size", "450"},
+      {"--size", "10x10"},
+      {"--location", "moon"},
+      {"--nonsense"},
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+    const parsed_command_line p = parse(args);
+    EXPECT_FALSE(p.options);
+    EXPECT_NE(p.exit_code, 0);
+    EXPECT_NE(p.message.find("--help"), std::string::npos);
+  }
+}
+
+TEST(program_options, help_explains_every_option) {
+  const parsed_command_line p = parse({"--help"});
+  EXPECT_FALSE(p.options);
+  EXPECT_EQ(p.exit_code, 0);
+  for (const char* part : {"--data-dir", "XDG_DATA_HOME", "--location", "fixed:LAT,LON", "gpx:FILE", "keys[:LAT,LON]",
+                           "gpsd[:HOST[:PORT]]", "--headless", "--frames", "--dt", "--screenshot", "--press", "--map",
+                           "--size", "--stats", "arrow keys"}) {
+    SCOPED_TRACE(part);
+    EXPECT_NE(p.message.find(part), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace vantorel::app

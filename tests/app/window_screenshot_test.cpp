@@ -1,0 +1,131 @@
+// Plays the real program in a real window under Xvfb (Mesa's software GL) and looks at what it
+// drew: the bundled map's roads and outlines around the player marker, and a changed picture
+// after the view switch.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "scenes/game_world.hpp"
+#include "tests/platform/child_process.hpp"
+#include "tests/support/paths.hpp"
+
+namespace vantorel::app {
+namespace {
+
+struct picture {
+  int width = 0, height = 0;
+  std::vector<std::array<unsigned char, 3>> pixels;
+};
+
+picture load_png(const std::filesystem::path& file) {
+  picture p;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
+  if (data == nullptr) throw std::runtime_error("cannot read " + file.string());
+  for (int i = 0; i < p.width * p.height; ++i) p.pixels.push_back({data[3 * i], data[3 * i + 1], data[3 * i + 2]});
+  stbi_image_free(data);
+  return p;
+}
+
+// Pixels showing a material's colour under the renderer's light (70 % to 100 % of it).
+int count_colour(const picture& p, const engine::colour& c) {
+  const double want[3] = {c.r * 255.0, c.g * 255.0, c.b * 255.0};
+  const double want_length = want[0] * want[0] + want[1] * want[1] + want[2] * want[2];
+  int n = 0;
+  for (const auto& px : p.pixels) {
+    const double f = std::clamp((px[0] * want[0] + px[1] * want[1] + px[2] * want[2]) / want_length, 0.7, 1.0);
+    bool near = true;
+    for (int k = 0; k < 3; ++k) near = near && std::abs(px[k] - f * want[k]) < 14.0;
+    n += near ? 1 : 0;
+  }
+  return n;
+}
+
+// An X server of its own on a free display (Xvfb picks it and says which).
+class virtual_display {
+public:
+  explicit virtual_display(const test::scratch_dir& dir)
+      : out_((dir / "xvfb.out").string()),
+        server_({"Xvfb", "-displayfd", "1", "-screen", "0", "640x960x24", "-nolisten", "tcp"}, out_) {
+    for (int i = 0; i < 500 && number_.empty(); ++i) {
+      usleep(20000);
+      const std::string said = test::read_text(out_);
+      if (said.find('\n') != std::string::npos) number_ = said.substr(0, said.find_first_of("\n"));
+    }
+    if (number_.empty()) throw std::runtime_error("Xvfb did not start: " + test::read_text(out_));
+  }
+  std::string name() const { return ":" + number_; }
+
+private:
+  std::string out_;
+  test::child_process server_;
+  std::string number_;
+};
+
+// Runs the program for `frames` frames of 0.02 s on the display; its exit status.
+int play(const virtual_display& display, const test::scratch_dir& dir, const std::string& name, int frames,
+         const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"env", "DISPLAY=" + display.name(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy",
+                                   // Mesa and D-Bus keep a few allocations to the end; they are not ours.
+                                   "ASAN_OPTIONS=detect_leaks=0",
+                                   std::string(VANTOREL_BINARY_DIR) + "/app/vantorel", "--data-dir",
+                                   (dir / "data").string(), "--frames", std::to_string(frames), "--dt", "0.02",
+                                   "--screenshot", (dir / (name + ".png")).string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  test::child_process program(args, (dir / (name + ".log")).string());
+  return program.wait();
+}
+
+TEST(window_screenshot, shows_the_streets_around_the_player_and_the_view_switch_changes_them) {
+  test::scratch_dir dir("screenshot");
+  const virtual_display display(dir);
+  // The bundled map has about 1,200 ways, laid one per frame by each builder.
+  const int frames = 1400;
+  ASSERT_EQ(play(display, dir, "low", frames, {}), 0) << test::read_text(dir / "low.log");
+  const std::string log = test::read_text(dir / "low.log");
+  EXPECT_NE(log.find("Built Buildings."), std::string::npos) << log;
+  EXPECT_NE(log.find("Built Roads."), std::string::npos) << log;
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "key.10.790,,106.696.txt"));
+
+  const picture low = load_png(dir / "low.png");
+  EXPECT_EQ(low.width, 450);
+  EXPECT_EQ(low.height, 800);
+  const int total = low.width * low.height;
+  const int roads = count_colour(low, scenes::world_colours::road);
+  const int outlines = count_colour(low, scenes::world_colours::outline);
+  const int marker = count_colour(low, scenes::world_colours::player);
+  EXPECT_GT(roads, total / 100) << "road pixels";
+  EXPECT_GT(outlines, total / 100) << "outline pixels";
+  EXPECT_GT(marker, 300) << "player marker pixels";
+  // The marker stands in the lower middle of the low view.
+  int marker_middle = 0;
+  for (int y = low.height / 2; y < low.height; ++y)
+    for (int x = low.width / 3; x < 2 * low.width / 3; ++x)
+      marker_middle += count_colour({1, 1, {low.pixels[static_cast<std::size_t>(y * low.width + x)]}},
+                                    scenes::world_colours::player);
+  EXPECT_GT(marker_middle, marker * 9 / 10);
+
+  ASSERT_EQ(play(display, dir, "high", frames, {"--press", "View@50"}), 0) << test::read_text(dir / "high.log");
+  const picture high = load_png(dir / "high.png");
+  ASSERT_EQ(high.pixels.size(), low.pixels.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < low.pixels.size(); ++i) differing += low.pixels[i] != high.pixels[i] ? 1 : 0;
+  EXPECT_GT(differing, total / 5);
+  EXPECT_GT(count_colour(high, scenes::world_colours::road), total / 100);
+  EXPECT_GT(count_colour(high, scenes::world_colours::player), 300);
+}
+
+TEST(window_screenshot, a_missing_font_is_an_error_not_a_blank_ui) {
+  test::scratch_dir dir("screenshot");
+  const virtual_display display(dir);
+  EXPECT_EQ(play(display, dir, "nofont", 5, {"--font", (dir / "none.ttf").string()}), 1);
+  EXPECT_NE(test::read_text(dir / "nofont.log").find("cannot load the font"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantorel::app
