@@ -1,5 +1,7 @@
 #include "engine/component.hpp"
 
+#include <stdexcept>
+
 #include "engine/runtime.hpp"
 #include "engine/scene.hpp"
 
@@ -19,6 +21,9 @@ void component::invoke_repeating(std::function<void()> step, float first_delay, 
 
 void component::cancel_invoke() { owner_scene().cancel_timers(*this); }
 
-bool wait_request::await_ready() const noexcept { return request && request->is_done(); }
+bool wait_request::await_ready() const {
+  if (!request) throw std::invalid_argument("wait_request: no request to wait on");
+  return request->is_done();
+}
 
 }  // namespace vantorel::engine

@@ -121,7 +121,8 @@ struct wait_until {
 struct wait_request {
   std::shared_ptr<http_request> request;
   explicit wait_request(std::shared_ptr<http_request> r) : request(std::move(r)) {}
-  bool await_ready() const noexcept;
+  // Waiting on no request would never end: that throws, and so ends the routine.
+  bool await_ready() const;
   void await_suspend(routine::handle_type h) {
     auto& p = h.promise();
     p.wait = {};

@@ -186,6 +186,14 @@ TEST_F(routines, wait_request_resumes_once_the_transfer_is_done) {
   out.clear();
   st->start_routine(st->for_request());
   EXPECT_EQ(out, (journal{"begin @5", "failed @5"}));
+
+  // No request at all would wait for ever: the routine ends, logged.
+  out.clear();
+  st->request = nullptr;
+  st->start_routine(st->for_request());
+  EXPECT_EQ(out, (journal{"begin @5"}));
+  EXPECT_TRUE(rt.log().contains("r.routine: wait_request: no request to wait on"));
+  EXPECT_EQ(rt.current().routine_count(), 0u);
 }
 
 TEST_F(routines, hiding_the_object_ends_its_routines_and_those_below_it) {
