@@ -5,13 +5,20 @@
 namespace vantorel::engine {
 
 void debug_log::log(std::string_view text) {
-  lines_.push_back({log_line::level::info, std::string(text)});
   if (echo_) std::cerr << text << '\n';
+  keep({log_line::level::info, std::string(text)});
 }
 
 void debug_log::error(std::string_view text) {
-  lines_.push_back({log_line::level::error, std::string(text)});
   if (echo_) std::cerr << "error: " << text << '\n';
+  keep({log_line::level::error, std::string(text)});
+}
+
+void debug_log::keep(log_line line) {
+  // Dropping the older half at once keeps the cost per line constant.
+  if (capacity_ > 0 && lines_.size() >= 2 * capacity_)
+    lines_.erase(lines_.begin(), lines_.end() - static_cast<std::ptrdiff_t>(capacity_ - 1));
+  lines_.push_back(std::move(line));
 }
 
 std::vector<std::string> debug_log::texts() const {

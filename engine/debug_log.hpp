@@ -31,10 +31,16 @@ public:
 
   // Also write each line to standard error (the program does; tests do not).
   void set_echo(bool echo) { echo_ = echo; }
+  // Bounds what a long run keeps: at least the last `lines` lines and at most twice as many
+  // (0, the default, keeps every line).
+  void set_capacity(std::size_t lines) { capacity_ = lines; }
 
 private:
+  void keep(log_line line);
+
   std::vector<log_line> lines_;
   bool echo_ = false;
+  std::size_t capacity_ = 0;
 };
 
 }  // namespace vantorel::engine

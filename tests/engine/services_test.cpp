@@ -32,6 +32,15 @@ TEST(debug_log_capture, keeps_every_line_with_its_kind) {
   EXPECT_FALSE(log.mentions("Built Roads."));
   log.clear();
   EXPECT_TRUE(log.lines().empty());
+
+  // A long run keeps only the recent lines.
+  log.set_capacity(3);
+  for (int i = 0; i < 20; ++i) log.log("line " + std::to_string(i));
+  ASSERT_GE(log.lines().size(), 3u);
+  EXPECT_LE(log.lines().size(), 6u);
+  EXPECT_EQ(log.lines().back().text, "line 19");
+  EXPECT_TRUE(log.contains("line 17"));
+  EXPECT_FALSE(log.contains("line 0"));
 }
 
 TEST(local_clock_setting, a_set_clock_stays_until_advanced) {
