@@ -73,6 +73,14 @@ TEST_F(timers, cancel_invoke_ends_only_this_components_timers) {
   EXPECT_EQ(rt.current().timer_count(), 1u);
 }
 
+TEST_F(timers, hiding_the_object_leaves_its_timers_running) {
+  ticker* t = make(0.0f, 1.0f);
+  rt.step(1.0f);
+  t->owner().set_active(false);
+  rt.run_frames(2, 1.0f);
+  EXPECT_EQ(t->ticks, (std::vector<std::uint64_t>{1, 2, 3}));
+}
+
 TEST_F(timers, timers_end_with_the_scene) {
   ticker* t = make(0.0f, 1.0f);
   rt.step(1.0f);
