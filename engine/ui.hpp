@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/colour.hpp"
@@ -53,17 +54,29 @@ public:
   std::string label;
   bool interactable = true;
 
-  // Binds a method to the press. Bindings run in the order they were made.
-  void bind(std::function<void()> action) { on_click_.push_back(std::move(action)); }
+  // Binds a method to the press. Bindings run in the order they were made. In a copy of the
+  // button, a method bound on a component of the copied tree is bound on the copy's counterpart.
+  void bind(std::function<void()> action) {
+    on_click_.push_back({nullptr, [action = std::move(action)](component*) { action(); }});
+  }
   template <class T> void bind(T* target, void (T::*method)()) {
-    on_click_.push_back([target, method] { (target->*method)(); });
+    if constexpr (std::is_base_of_v<component, T>)
+      on_click_.push_back({target, [method](component* t) { (static_cast<T*>(t)->*method)(); }});
+    else
+      on_click_.push_back({nullptr, [target, method](component*) { (target->*method)(); }});
   }
   // Presses the button: each binding runs; one that throws is logged and the next still runs.
   void press();
   std::size_t binding_count() const { return on_click_.size(); }
 
+  void copied(const copy_map& map) override;
+
 private:
-  std::vector<std::function<void()>> on_click_;
+  struct binding {
+    component* target = nullptr;  // the component whose method is bound, if it is one
+    std::function<void(component*)> call;
+  };
+  std::vector<binding> on_click_;
 };
 
 class text_entry : public ui_element {

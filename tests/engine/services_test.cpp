@@ -256,10 +256,13 @@ TEST(ui_and_sound, buttons_call_their_bindings_in_order_and_sources_play_their_c
   EXPECT_EQ(rt.audio_as<null_audio_output>().played(), (std::vector<std::string>{"coins", "coins"}));
   EXPECT_EQ(rt.find_object("level")->get_component<text_label>()->text, "1");
   EXPECT_EQ(rt.find_object("bar")->get_component<image>()->fill_amount, 0.25f);
-  // A copied panel keeps its values and children.
+  // A copied panel keeps its values and children, and its button calls the copy's own script.
   scene_object& copy = rt.current().copy(*rt.find_object("panel"), {}, quaternion::identity());
   EXPECT_EQ(copy.get_component<canvas_group>()->alpha, 0.5f);
-  EXPECT_EQ(copy.children().size(), 4u);
+  ASSERT_EQ(copy.children().size(), 4u);
+  copy.children()[3]->get_component<button>()->press();
+  EXPECT_EQ(copy.get_component<counter_panel>()->presses, 3);  // copied at 2
+  EXPECT_EQ(rt.find_object("panel")->get_component<counter_panel>()->presses, 2);
 }
 
 TEST(runtime_settings, data_directory_and_screen) {
