@@ -125,6 +125,22 @@ TEST_F(scene_loads, the_rest_of_the_frame_runs_in_the_old_scene) {
   EXPECT_EQ(rt.current().name(), "game_world");
 }
 
+// Counts the touches of the frames it sees.
+struct touch_counter : component {
+  static inline int seen = -1;
+  void update() override { seen = rt().input().touch_count(); }
+};
+
+TEST_F(scene_loads, the_frames_touches_reach_the_scene_loaded_in_that_frame) {
+  rt.register_scene("touchy", 3, [](scene& s, runtime&) { s.create_object("t").add_component<touch_counter>(); });
+  rt.load_scene(3);
+  rt.input().set_touches({touch{0, touch_phase::began, {10, 10}, {}}, touch{1, touch_phase::began, {20, 20}, {}}});
+  rt.step(0.02f);
+  EXPECT_EQ(touch_counter::seen, 2);
+  rt.step(0.02f);
+  EXPECT_EQ(touch_counter::seen, 0);
+}
+
 TEST_F(scene_loads, class_wide_values_survive_and_fields_start_afresh) {
   rt.load_scene(2);
   rt.step(0.02f);

@@ -207,6 +207,9 @@ TEST(quaternion_rules, look_rotation_and_angle_axis_agree_with_euler) {
   EXPECT_TRUE(quaternion::look_rotation({1, 0, 0}) == quaternion::euler(0, 90, 0));
   EXPECT_TRUE(quaternion::look_rotation({0, -1, 0}, {0, 0, 1}) == quaternion::euler(90, 0, 0));
   EXPECT_TRUE(quaternion::look_rotation({0, -1, 1}) == quaternion::euler(45, 0, 0));
+  // Straight down with the default up: the top of the view goes north.
+  EXPECT_TRUE(quaternion::look_rotation({0, -5, 0}) == quaternion::euler(90, 0, 0));
+  EXPECT_TRUE(quaternion::look_rotation({0, 0, 0}) == quaternion::identity());
   EXPECT_TRUE(quaternion::angle_axis(90, vector3::up()) == quaternion::euler(0, 90, 0));
   EXPECT_TRUE(quaternion::angle_axis(90, vector3::right()) == quaternion::euler(90, 0, 0));
   EXPECT_TRUE(quaternion::euler(0, 90, 0) * quaternion::euler(0, 90, 0) == quaternion::euler(0, 180, 0));
