@@ -1,8 +1,11 @@
 #include "platform/sdl/mesh_painter.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <unordered_set>
 
+#include <glm/common.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/scene_object.hpp"
@@ -38,6 +41,23 @@ void main() {
 )";
 
 bool has_geometry(const engine::mesh* m) { return m && !m->triangles.empty() && !m->vertices.empty(); }
+
+// Whether a world box lies wholly outside one of the six planes of the view (its clip-space
+// corners all beyond the same side).
+bool out_of_sight(const glm::mat4& view_projection, const glm::vec3& low, const glm::vec3& high) {
+  int outside[6] = {};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec4 p = view_projection * glm::vec4(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
+                                                    corner & 4 ? high.z : low.z, 1.0f);
+    outside[0] += p.x < -p.w;
+    outside[1] += p.x > p.w;
+    outside[2] += p.y < -p.w;
+    outside[3] += p.y > p.w;
+    outside[4] += p.z < -p.w;
+    outside[5] += p.z > p.w;
+  }
+  return std::any_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
+}
 
 }  // namespace
 
@@ -168,6 +188,7 @@ int mesh_painter::draw(const engine::scene& s, const glm::mat4& view_projection)
   glUniformMatrix4fv(view_projection_uniform_, 1, GL_FALSE, glm::value_ptr(view_projection));
   const glm::mat4 identity(1.0f);
   glUniformMatrix4fv(model_uniform_, 1, GL_FALSE, glm::value_ptr(identity));
+  batches_drawn_ = 0;
   for (auto it = batches_.begin(); it != batches_.end();) {
     batch& b = it->second;
     upload(b);
@@ -176,6 +197,11 @@ int mesh_painter::draw(const engine::scene& s, const glm::mat4& view_projection)
       it = batches_.erase(it);
       continue;
     }
+    if (out_of_sight(view_projection, b.low, b.high)) {
+      ++it;
+      continue;
+    }
+    ++batches_drawn_;
     const engine::colour& c = b.material->tint;
     glUniform4f(tint_uniform_, c.r, c.g, c.b, c.a);
     glBindVertexArray(b.gpu.vao);
@@ -200,7 +226,9 @@ int mesh_painter::draw(const engine::scene& s, const glm::mat4& view_projection)
 }
 
 void mesh_painter::join(entry& e) {
-  batch& b = batches_[e.material];
+  e.key = {e.material, static_cast<int>(std::floor(e.world[3].x / tile_metres)),
+           static_cast<int>(std::floor(e.world[3].z / tile_metres))};
+  batch& b = batches_[e.key];
   if (!b.material) b.material = e.renderer->shared_material;
   b.members.push_back(&e);
   e.batched = true;
@@ -210,7 +238,7 @@ void mesh_painter::join(entry& e) {
 void mesh_painter::leave(entry& e) {
   if (!e.batched) return;
   e.batched = false;
-  const auto found = batches_.find(e.material);
+  const auto found = batches_.find(e.key);
   if (found == batches_.end()) return;
   batch& b = found->second;
   b.members.erase(std::remove(b.members.begin(), b.members.end(), &e), b.members.end());
@@ -221,8 +249,11 @@ void mesh_painter::append(batch& b, const entry& e) {
   const engine::mesh& m = *e.mesh;
   const auto base = static_cast<std::uint32_t>(b.vertices.size() / 6);
   const glm::mat3 turn(e.world);
+  if (base == 0 && !m.vertices.empty()) b.low = b.high = glm::vec3(e.world * glm::vec4(m.vertices[0].glm(), 1.0f));
   for (std::size_t i = 0; i < m.vertices.size(); ++i) {
     const glm::vec3 p = glm::vec3(e.world * glm::vec4(m.vertices[i].glm(), 1.0f));
+    b.low = glm::min(b.low, p);
+    b.high = glm::max(b.high, p);
     const glm::vec3 n = i < m.normals.size() ? turn * m.normals[i].glm() : glm::vec3(0.0f, 1.0f, 0.0f);
     b.vertices.insert(b.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
   }

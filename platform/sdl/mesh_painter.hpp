@@ -1,6 +1,7 @@
 // Draws the scene's mesh renderers with their materials' colours. Meshes that hold still are merged
-// into one vertex buffer per material (the map's thousands of strips cost one draw call per
-// material); the scene keeps its one object per way. A mesh counts as still when it is marked
+// into one vertex buffer per material and ground tile of `tile_metres` (the map's thousands of
+// strips cost a draw call per material and tile in sight; tiles out of the camera's view are not
+// drawn at all); the scene keeps its one object per way. A mesh counts as still when it is marked
 // static or its object, mesh and material have not changed for `settle_frames` frames; one that
 // changes after it was merged leaves its batch (which is rebuilt) and, having moved twice, is
 // drawn on its own from then on.
@@ -24,6 +25,7 @@ namespace vantorel::platform {
 class mesh_painter {
 public:
   static constexpr int settle_frames = 30;
+  static constexpr float tile_metres = 250.0f;
 
   mesh_painter();
   ~mesh_painter();
@@ -34,12 +36,24 @@ public:
   int draw(const engine::scene& s, const glm::mat4& view_projection);
 
   std::size_t batch_count() const { return batches_.size(); }
+  // Batches drawn in the last frame (the others were out of sight).
+  std::size_t batches_drawn() const { return batches_drawn_; }
   std::size_t batched_meshes() const;
 
 private:
   struct buffers {
     GLuint vao = 0, vbo = 0, ebo = 0;
     std::size_t vertex_capacity = 0, index_capacity = 0;  // in floats and indices
+  };
+  struct batch_key {
+    const engine::material* material = nullptr;
+    int tile_x = 0, tile_z = 0;
+    bool operator==(const batch_key&) const = default;
+  };
+  struct key_hash {
+    std::size_t operator()(const batch_key& k) const {
+      return std::hash<const void*>()(k.material) ^ (std::hash<int>()(k.tile_x) * 31u) ^ (std::hash<int>()(k.tile_z) * 131071u);
+    }
   };
   struct entry {
     engine::mesh_renderer* renderer = nullptr;
@@ -55,12 +69,14 @@ private:
     int still = 0;
     int moves = 0;
     bool seen = false;
+    batch_key key;  // of the batch it is merged into
   };
   struct batch {
     std::shared_ptr<engine::material> material;
     std::vector<entry*> members;
     std::vector<float> vertices;  // world position and normal, six floats a vertex
     std::vector<std::uint32_t> indices;
+    glm::vec3 low{0.0f}, high{0.0f};  // box around the vertices, in the world
     std::size_t uploaded_vertices = 0, uploaded_indices = 0;
     bool rebuild = false;
     buffers gpu;
@@ -91,7 +107,8 @@ private:
   std::size_t object_count_ = 0;
   std::unordered_map<const engine::mesh_renderer*, entry> entries_;
   std::vector<entry*> order_;  // creation order
-  std::unordered_map<const engine::material*, batch> batches_;
+  std::unordered_map<batch_key, batch, key_hash> batches_;
+  std::size_t batches_drawn_ = 0;
   std::unordered_map<const engine::mesh*, single> singles_;
   std::uint64_t frame_ = 0;
   int draws_ = 0;
