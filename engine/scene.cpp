@@ -76,7 +76,11 @@ scene_object& scene::copy(const scene_object& original, const vector3& position,
     made->set_rotation(rotation);
     announce_copy(*made, map);
   }
-  if (live_ && !copying_ && made->active_in_hierarchy()) wake(*made);
+  // A copy made by a copied() hook wakes with the copy that made it.
+  copies_to_wake_.push_back(made);
+  if (copying_) return *made;
+  for (std::size_t i = 0; i < copies_to_wake_.size(); ++i) wake(*copies_to_wake_[i]);
+  copies_to_wake_.clear();
   return *made;
 }
 

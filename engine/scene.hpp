@@ -130,6 +130,7 @@ private:
   std::vector<component*> all_components_;
   std::vector<collider*> colliders_;
   std::vector<camera*> cameras_;
+  std::vector<scene_object*> copies_to_wake_;
   std::vector<std::unique_ptr<routine_entry>> routines_;
   std::vector<timer_entry> timers_;
   std::uint64_t structure_version_ = 0;

@@ -271,6 +271,29 @@ TEST_F(lifecycle, a_copy_points_its_fields_at_its_own_tree_before_it_wakes) {
   EXPECT_EQ(original.own, tmpl->get_component<plain>());
 }
 
+// Makes a copy of another object when it is itself copied.
+struct breeder : component {
+  scene_object* other = nullptr;
+  scene_object* made = nullptr;
+  void copied(const copy_map&) override { made = &owner_scene().copy(*other, {}, quaternion::identity()); }
+};
+
+TEST_F(lifecycle, a_copy_made_while_copying_wakes_too) {
+  scene_object* parent = nullptr;
+  build([&](scene& s, runtime&) {
+    parent = &s.create_object("parent");
+    scene_object& child = s.create_object("child");
+    child.add_component<recorder>().out = &out;
+    parent->add_component<breeder>().other = &child;
+  });
+  out.clear();
+  scene_object& copy = rt.current().copy(*parent, {}, quaternion::identity());
+  ASSERT_NE(copy.get_component<breeder>()->made, nullptr);
+  EXPECT_EQ(out, (journal{"child.awake"}));
+  rt.step(0.02f);
+  EXPECT_EQ(only(out, ".start"), (journal{"child.start", "child.start"}));
+}
+
 TEST_F(lifecycle, a_copy_of_a_hidden_template_stays_hidden_and_asleep) {
   scene_object* tmpl = nullptr;
   build([&](scene& s, runtime&) {
