@@ -101,40 +101,59 @@ void mesh_painter::free_buffers(buffers& gpu) {
 }
 
 void mesh_painter::gather(const engine::scene& s) {
-  const bool new_scene = &s != scene_ || s.objects().size() < object_count_;
+  const auto& objects = s.objects();
+  const bool new_scene = &s != scene_ || objects.size() < object_count_;
   if (new_scene) {
     for (auto& [m, b] : batches_) free_buffers(b.gpu);
     batches_.clear();
     entries_.clear();
+    order_.clear();
     scene_ = &s;
+    object_count_ = 0;
+    last_object_ = nullptr;
+  } else if (s.structure_version() == structure_version_) {
+    return;
   }
-  if (!new_scene && s.structure_version() == structure_version_) return;
   structure_version_ = s.structure_version();
-  object_count_ = s.objects().size();
 
-  for (auto& [r, e] : entries_) e.seen = false;
-  order_.clear();
-  for (const auto& object : s.objects()) {
-    for (const auto& c : object->components()) {
+  const auto take = [this](const engine::scene_object& object) {
+    for (const auto& c : object.components()) {
       auto* renderer = dynamic_cast<engine::mesh_renderer*>(c.get());
       if (!renderer) continue;
       entry& e = entries_[renderer];
       if (!e.renderer) {
         e.renderer = renderer;
-        e.filter = object->get_component<engine::mesh_filter>();
+        e.filter = object.get_component<engine::mesh_filter>();
+        order_.push_back(&e);
       }
       e.seen = true;
-      order_.push_back(&e);
+    }
+  };
+  // While the map is laid, objects only come at the end, one strip a frame: look at the new ones
+  // alone, and at everything again now and then, for components added to older objects.
+  const bool only_grown = !new_scene && objects.size() > object_count_ && object_count_ > 0 &&
+                          objects[object_count_ - 1].get() == last_object_ && frame_ - last_full_gather_ < 120;
+  if (only_grown) {
+    for (std::size_t i = object_count_; i < objects.size(); ++i) take(*objects[i]);
+  } else {
+    last_full_gather_ = frame_;
+    for (auto& [r, e] : entries_) e.seen = false;
+    for (const auto& object : objects) take(*object);
+    order_.clear();
+    for (const auto& object : objects)
+      for (const auto& c : object->components())
+        if (auto* renderer = dynamic_cast<engine::mesh_renderer*>(c.get())) order_.push_back(&entries_[renderer]);
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (!it->second.seen) {
+        leave(it->second);
+        it = entries_.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (!it->second.seen) {
-      leave(it->second);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  object_count_ = objects.size();
+  last_object_ = objects.empty() ? nullptr : objects.back().get();
 }
 
 bool mesh_painter::refresh(entry& e) {

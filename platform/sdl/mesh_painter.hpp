@@ -105,6 +105,8 @@ private:
   const engine::scene* scene_ = nullptr;
   std::uint64_t structure_version_ = 0;
   std::size_t object_count_ = 0;
+  const engine::scene_object* last_object_ = nullptr;
+  std::uint64_t last_full_gather_ = 0;
   std::unordered_map<const engine::mesh_renderer*, entry> entries_;
   std::vector<entry*> order_;  // creation order
   std::unordered_map<batch_key, batch, key_hash> batches_;

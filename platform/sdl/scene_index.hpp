@@ -1,6 +1,7 @@
 // The scene's line renderers and UI elements in creation order, gathered again only when the
-// scene's set of objects and components changes (a scene of 26,000 strips is not searched anew
-// every frame). Inactive ones are listed too; users skip them.
+// scene's set of objects and components changes, and then only among new objects most of the
+// time (a scene of 26,000 strips is not searched anew every frame). Inactive ones are listed too;
+// users skip them.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,9 @@ private:
   const engine::scene* scene_ = nullptr;
   std::uint64_t version_ = 0;
   std::size_t objects_ = 0;
+  const engine::scene_object* last_object_ = nullptr;
+  std::uint64_t calls_ = 0;
+  std::uint64_t last_full_ = 0;
   std::vector<const engine::line_renderer*> lines_;
   std::vector<engine::ui_element*> ui_;
 };

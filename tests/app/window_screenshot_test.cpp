@@ -12,6 +12,7 @@
 
 #include "scenes/game_world.hpp"
 #include "tests/platform/child_process.hpp"
+#include "tests/platform/virtual_display.hpp"
 #include "tests/support/paths.hpp"
 
 namespace vantorel::app {
@@ -46,29 +47,8 @@ int count_colour(const picture& p, const engine::colour& c) {
   return n;
 }
 
-// An X server of its own on a free display (Xvfb picks it and says which).
-class virtual_display {
-public:
-  explicit virtual_display(const test::scratch_dir& dir)
-      : out_((dir / "xvfb.out").string()),
-        server_({"Xvfb", "-displayfd", "1", "-screen", "0", "640x960x24", "-nolisten", "tcp"}, out_) {
-    for (int i = 0; i < 500 && number_.empty(); ++i) {
-      usleep(20000);
-      const std::string said = test::read_text(out_);
-      if (said.find('\n') != std::string::npos) number_ = said.substr(0, said.find_first_of("\n"));
-    }
-    if (number_.empty()) throw std::runtime_error("Xvfb did not start: " + test::read_text(out_));
-  }
-  std::string name() const { return ":" + number_; }
-
-private:
-  std::string out_;
-  test::child_process server_;
-  std::string number_;
-};
-
 // Runs the program for `frames` frames of 0.02 s on the display; its exit status.
-int play(const virtual_display& display, const test::scratch_dir& dir, const std::string& name, int frames,
+int play(const test::virtual_display& display, const test::scratch_dir& dir, const std::string& name, int frames,
          const std::vector<std::string>& extra) {
   std::vector<std::string> args = {"env", "DISPLAY=" + display.name(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy",
                                    // Mesa and D-Bus keep a few allocations to the end; they are not ours.
@@ -83,7 +63,7 @@ int play(const virtual_display& display, const test::scratch_dir& dir, const std
 
 TEST(window_screenshot, shows_the_streets_around_the_player_and_the_view_switch_changes_them) {
   test::scratch_dir dir("screenshot");
-  const virtual_display display(dir);
+  const test::virtual_display display(dir);
   // The bundled map has about 1,200 ways, laid one per frame by each builder.
   const int frames = 1400;
   ASSERT_EQ(play(display, dir, "low", frames, {}), 0) << test::read_text(dir / "low.log");
@@ -122,7 +102,7 @@ TEST(window_screenshot, shows_the_streets_around_the_player_and_the_view_switch_
 
 TEST(window_screenshot, a_missing_font_is_an_error_not_a_blank_ui) {
   test::scratch_dir dir("screenshot");
-  const virtual_display display(dir);
+  const test::virtual_display display(dir);
   EXPECT_EQ(play(display, dir, "nofont", 5, {"--font", (dir / "none.ttf").string()}), 1);
   EXPECT_NE(test::read_text(dir / "nofont.log").find("cannot load the font"), std::string::npos);
 }

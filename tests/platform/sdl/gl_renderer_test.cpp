@@ -1,0 +1,183 @@
+// The GL renderer in a real hidden window on a private Xvfb: what a small scene looks like from a
+// camera straight above, before and after its still meshes are merged, and when one moves again.
+#include "platform/sdl/gl_renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/camera.hpp"
+#include "engine/line_renderer.hpp"
+#include "engine/mesh.hpp"
+#include "engine/runtime.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/ui.hpp"
+#include "platform/sdl/sdl_window.hpp"
+#include "platform/sdl/ui_painter.hpp"
+#include "tests/platform/virtual_display.hpp"
+
+// Mesa's software driver and D-Bus (through SDL) keep a few allocations to the end, in modules
+// that are unloaded before the leak check could name them; leak checking is off for this program.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
+namespace vantorel::platform {
+namespace {
+
+constexpr int side = 200;
+
+struct rgb {
+  int r, g, b;
+};
+
+class gl_renderer_test : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    dir = new test::scratch_dir("gl");
+    display = new test::virtual_display(*dir);
+    setenv("DISPLAY", display->name().c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  }
+  static void TearDownTestSuite() {
+    delete display;
+    delete dir;
+  }
+
+  void SetUp() override {
+    window_options o;
+    o.width = o.height = side;
+    o.hidden = true;
+    o.vsync = false;
+    window = std::make_unique<sdl_window>(o);
+    ui = std::make_unique<ui_painter>(window->handle(), window->gl_context(),
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    renderer = std::make_unique<gl_renderer>(*window, ui.get());
+    renderer->ground = engine::colour::black();
+    rt.set_screen({side, side});
+    rt.set_renderer(renderer.get());
+  }
+  void TearDown() override { rt.set_renderer(nullptr); }
+
+  // Reads the back buffer after a frame; (0, 0) is the bottom left.
+  rgb at(int x, int y) {
+    unsigned char px[4] = {};
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    return {px[0], px[1], px[2]};
+  }
+  std::vector<unsigned char> picture() {
+    std::vector<unsigned char> all(side * side * 4);
+    glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
+    return all;
+  }
+  // The strongest channel of a pixel, for colour checks under the renderer's light.
+  static char hue(rgb c) {
+    if (c.r < 60 && c.g < 60 && c.b < 60) return '.';
+    if (c.r > 150 && c.g > 150 && c.b < 80) return 'y';
+    if (c.r >= c.g && c.r >= c.b) return 'r';
+    return c.g >= c.b ? 'g' : 'b';
+  }
+
+  engine::scene_object& box(engine::scene& s, const char* name, engine::vector3 where, engine::colour c) {
+    engine::scene_object& o = s.create_object(name);
+    o.set_position(where);
+    o.set_local_scale({20.0f, 1.0f, 20.0f});
+    o.add_component<engine::mesh_filter>().shared_mesh = engine::make_box_mesh();
+    o.add_component<engine::mesh_renderer>().shared_material = std::make_shared<engine::material>(engine::material{name, c});
+    return o;
+  }
+
+  static inline test::scratch_dir* dir = nullptr;
+  static inline test::virtual_display* display = nullptr;
+  std::unique_ptr<sdl_window> window;
+  std::unique_ptr<ui_painter> ui;
+  std::unique_ptr<gl_renderer> renderer;
+  engine::runtime rt;
+};
+
+TEST_F(gl_renderer_test, draws_meshes_lines_and_ui_through_the_main_camera) {
+  rt.register_scene("test", 0, [this](engine::scene& s, engine::runtime&) {
+    engine::scene_object& eye = s.create_object("eye");
+    eye.set_position({0.0f, 100.0f, 0.0f});
+    eye.set_euler_angles({90.0f, 0.0f, 0.0f});  // straight down, north up the screen
+    eye.add_component<engine::camera>().main = true;
+    box(s, "red", {0.0f, 0.0f, 0.0f}, engine::colour::red());
+    box(s, "green", {35.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 1.0f});  // east: right of the middle
+    engine::scene_object& line = s.create_object("line");
+    auto& l = line.add_component<engine::line_renderer>();
+    l.positions = {{-50.0f, 1.0f, 40.0f}, {50.0f, 1.0f, 40.0f}};  // north: above the middle
+    l.set_width(6.0f, 6.0f);
+    l.start_colour = l.end_colour = {1.0f, 1.0f, 0.0f, 1.0f};
+    engine::scene_object& bar = s.create_object("bar");
+    auto& image = bar.add_component<engine::image>();
+    image.tint = {0.0f, 0.0f, 1.0f, 1.0f};
+    image.fill_amount = 0.5f;
+    image.rect = {{0.5f, 0.0f}, {0.0f, 20.0f}, {100.0f, 20.0f}};  // a bar along the bottom, half filled
+    auto& faded = bar.add_component<engine::text_label>();
+    faded.text = "hidden";
+    s.create_object("group").add_component<engine::canvas_group>().alpha = 0.0f;
+  });
+  rt.load_scene_now(0);
+  rt.step(0.02f);
+
+  EXPECT_EQ(hue(at(100, 100)), 'r');
+  EXPECT_EQ(hue(at(100 + 60, 100)), 'g');
+  EXPECT_EQ(hue(at(100 - 60, 100)), '.');
+  EXPECT_EQ(hue(at(100, 100 + 69)), 'y');
+  EXPECT_EQ(hue(at(60, 20)), 'b');   // the filled half of the bar
+  EXPECT_EQ(hue(at(140, 20)), '.');  // the empty half
+  EXPECT_EQ(renderer->meshes().batched_meshes(), 0u);
+
+  // Held still, the boxes are merged: the same picture with fewer draw calls.
+  const std::vector<unsigned char> before = picture();
+  const int draws_before = renderer->last_draw_calls();
+  rt.run_frames(mesh_painter::settle_frames + 1, 0.02f);
+  EXPECT_EQ(renderer->meshes().batched_meshes(), 2u);
+  EXPECT_EQ(picture(), before);
+  EXPECT_LE(renderer->last_draw_calls(), draws_before);
+
+  // A merged mesh that moves leaves its batch and is drawn where it now is.
+  rt.find_object("green")->set_position({-35.0f, 0.0f, 0.0f});
+  rt.step(0.02f);
+  EXPECT_EQ(hue(at(100 + 60, 100)), '.');
+  EXPECT_EQ(hue(at(100 - 60, 100)), 'g');
+  EXPECT_EQ(renderer->meshes().batched_meshes(), 1u);
+
+  // Hidden objects are not drawn, merged or not.
+  rt.find_object("red")->set_active(false);
+  rt.step(0.02f);
+  EXPECT_EQ(hue(at(100, 100)), '.');
+}
+
+TEST_F(gl_renderer_test, labels_in_the_world_hang_at_their_object) {
+  rt.register_scene("labels", 0, [](engine::scene& s, engine::runtime&) {
+    engine::scene_object& eye = s.create_object("eye");
+    eye.set_position({0.0f, 100.0f, 0.0f});
+    eye.set_euler_angles({90.0f, 0.0f, 0.0f});
+    eye.add_component<engine::camera>().main = true;
+    engine::scene_object& tag = s.create_object("tag");
+    tag.set_position({-40.0f, 0.0f, -40.0f});  // south-west: the lower left of the screen
+    auto& label = tag.add_component<engine::text_label>();
+    label.text = "WWWW";
+    label.font_size = 30.0f;
+    label.in_world = true;
+  });
+  rt.load_scene_now(0);
+  rt.step(0.02f);
+  int lit = 0;
+  for (int y = 30; y < 80; ++y)
+    for (int x = 30; x < 80; ++x) lit += hue(at(x, y)) == 'r' ? 1 : 0;  // white text counts as red here
+  EXPECT_GT(lit, 20);
+  // Behind the camera it is not drawn at all.
+  rt.find_object("tag")->set_position({-40.0f, 200.0f, -40.0f});
+  rt.step(0.02f);
+  lit = 0;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) lit += hue(at(x, y)) == 'r' ? 1 : 0;
+  EXPECT_EQ(lit, 0);
+}
+
+}  // namespace
+}  // namespace vantorel::platform
