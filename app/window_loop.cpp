@@ -88,19 +88,13 @@ int run_window(game_session& session, const program_options& options) {
       recent.push_back(real);
       if (recent.size() > 120) recent.pop_front();
     }
-    if (options.screenshot && options.frames && frame == *options.frames) {
+    // The screenshot is of the last frame: the counted last one, or the one drawn as the player quit.
+    if (options.screenshot && (quit || (options.frames && frame == *options.frames))) {
       int pixels_wide = 0, pixels_high = 0;
       window.drawable_size(pixels_wide, pixels_high);
       platform::write_screenshot(*options.screenshot, pixels_wide, pixels_high);
     }
     window.swap();
-  }
-  if (options.screenshot && !options.frames) {
-    // Without a frame count the last frame is the one before quitting: draw it once more.
-    rt.step(0.0f);
-    int pixels_wide = 0, pixels_high = 0;
-    window.drawable_size(pixels_wide, pixels_high);
-    platform::write_screenshot(*options.screenshot, pixels_wide, pixels_high);
   }
   if (options.stats) {
     double total = 0.0;
