@@ -13,6 +13,8 @@ namespace vantorel::app {
 game_session::game_session(const program_options& options)
     : options_(options), map_(scenes::bundled_map::read(options.map)) {
   rt_.log().set_echo(true);
+  // Every line goes to standard error; memory keeps only the latest, for a game left running.
+  rt_.log().set_capacity(10000);
   rt_.set_data_dir(options.data_dir);
   location_source source = make_location(options.location, map_.centre_latitude, map_.centre_longitude);
   walker_ = source.walker;
