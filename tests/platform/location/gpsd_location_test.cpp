@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -48,6 +49,9 @@ TEST(gpsd_location, follows_a_replayed_nmea_log_from_no_fix_to_a_3d_fix) {
           << sentence("GPGGA," + t + ",5231.2000,N,01324.3000,E,1,08,0.9,34.0,M,40.0,M,,");
     }
   }
+  // gpsfake starts gpsd, which Debian keeps in /usr/sbin; a runner's PATH may leave it out.
+  const char* path = std::getenv("PATH");
+  setenv("PATH", (std::string(path ? path : "/usr/bin:/bin") + ":/usr/sbin:/sbin").c_str(), 1);
   const int port = test::free_loopback_port();
   test::child_process gpsfake({"gpsfake", "-q", "-c", "0.05", "-P", std::to_string(port), (dir / "walk.nmea").string()},
                               (dir / "gpsfake.log").string());
