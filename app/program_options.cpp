@@ -14,6 +14,7 @@ const char* description = R"(Vantorel: found an empire on the real streets aroun
 Opens a window on the map around the player. Drag with the mouse (or a finger) to turn the view,
 turn the mouse wheel (or pinch) to come closer or go further, press "View" to look straight down
 or back. With the keys location source the arrow keys walk the player a few metres at a time.
+Escape quits.
 
 Until the game fetches maps itself it plays on the bundled map (--map): it is stored in the data
 directory under the name of its box and the player starts in its middle.)";
@@ -53,7 +54,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
                  "  gpsd[:HOST[:PORT]]   a GPS receiver through gpsd (default localhost:2947)")
       ->default_str("keys");
   cli.add_option("--map", map, "The OpenStreetMap XML file played offline (default: the bundled map)");
-  cli.add_option("--assets", o.assets, "The folder of fonts, sounds and the bundled map")->default_str("the source tree's assets/");
+  cli.add_option("--assets", o.assets, "The folder of the sounds and the bundled map")->default_str("the source tree's assets/");
   cli.add_option("--font", font, "The UI font (default DejaVu Sans)");
   cli.add_flag("--headless", o.headless, "Run without a window (no drawing, no sound)");
   cli.add_option("--frames", frames, "Run this many frames, then quit (default with --headless: 600)")
