@@ -29,12 +29,15 @@ struct type_counts {
 type_counts count_types(const save_document& building_list) {
   type_counts counts;
   for (const auto& element : building_list) {
-    const std::string type = read_string(element, "building_type");
-    if (type == "city") ++counts.city;
-    else if (type == "farm") ++counts.farm;
-    else if (type == "mine") ++counts.mine;
-    else if (type == "factory") ++counts.factory;
-    else if (type == "windmill") ++counts.windmill;
+    const save_document& member = read_member(element, "building_type");
+    // Compared in place; anything but a text goes through the typed read (digits, or a throw).
+    const std::string type = member.is_string() ? std::string() : read_string(element, "building_type");
+    const std::string& name = member.is_string() ? member.get_ref<const std::string&>() : type;
+    if (name == "city") ++counts.city;
+    else if (name == "farm") ++counts.farm;
+    else if (name == "mine") ++counts.mine;
+    else if (name == "factory") ++counts.factory;
+    else if (name == "windmill") ++counts.windmill;
   }
   return counts;
 }

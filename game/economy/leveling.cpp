@@ -19,7 +19,10 @@ bool at_least(const save_document& building_list, std::string_view type, int nee
   int found = 0;
   for (const auto& element : building_list) {
     if (found >= needed) break;
-    if (read_string(element, "building_type") == type) ++found;
+    const save_document& member = read_member(element, "building_type");
+    // Compared in place; anything but a text goes through the typed read (digits, or a throw).
+    if (member.is_string() ? member.get_ref<const std::string&>() == type : read_string(element, "building_type") == type)
+      ++found;
   }
   return found >= needed;
 }
