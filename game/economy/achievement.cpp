@@ -119,6 +119,10 @@ engine::routine achievement::check_ach(std::shared_ptr<const save_document> docu
     wired(popup[i], i, "pop-up").set_active(true);
     source[1]->play();
   }
+  // Nothing after the wait reads the document: let it go now, not in 5 seconds, since a routine
+  // is begun every frame and each may hold another frame's parse.
+  changed.reset();
+  document.reset();
   co_await engine::wait_seconds{5.0};
 }
 

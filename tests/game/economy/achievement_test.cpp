@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "game/economy/place_building.hpp"
+#include "game/economy/save_file_cache.hpp"
 #include "game/geometry/switch_camera_mode.hpp"
 #include "game/save/file_replacement.hpp"
 #include "game/save/save_members.hpp"
@@ -207,6 +208,8 @@ TEST(achievement, each_frame_begins_a_routine_that_ends_five_seconds_later) {
   // From here on as many end as begin.
   w.rt.run_frames(4, 0.5f);
   EXPECT_EQ(w.rt.current().routine_count(), first + 9);
+  // The waiting routines hold no document: only the cache and this load do.
+  EXPECT_EQ(save_file_cache::load(w.path()).use_count(), 2);
 }
 
 }  // namespace
