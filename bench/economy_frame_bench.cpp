@@ -5,6 +5,12 @@
 // Two cases: "full" buildings (every count above capacity, so no timer writes; most frames of a
 // player who has not walked by for a while) and "producing" buildings (counts below capacity,
 // periods of 2 to 5 minutes ending at spread-out moments, so timers write the file now and then).
+// Each case runs 1200 frames of 1/60 s after a 6-second warm-up; the figure is the mean frame.
+//
+// The level and achievement tests load the save file every frame through save_file_cache: each
+// load reads the whole text and parses it again only when it differs byte for byte from the text
+// parsed last, so what they see is always the file as it is at that moment. "parses_per_1000_frames"
+// counts the loads that had to parse.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
