@@ -62,6 +62,11 @@ void place_building::create_building() {
     wired(source_refused, "source_refused").play();
     return;
   }
+  // Scene wiring is checked before anything is paid, so a badly wired panel changes nothing.
+  const engine::scene_object& original = wired(current_building, "current_building");
+  if (original.get_component<resource_generation>() == nullptr)
+    throw std::logic_error("place_building: " + original.name() + " has no resource_generation");
+  engine::scene_object& built = wired(pop_up_built, "pop_up_built");
   wired(source_accept, "source_accept").play();
 
   collect_resources::pawns_stored -= pawn_cost;
@@ -88,14 +93,13 @@ void place_building::create_building() {
     throw;
   }
 
-  const engine::scene_object& original = wired(current_building, "current_building");
   engine::scene_object& building = owner_scene().copy(original, {x, 0.3f, z}, owner().rotation());
   auto* timer = building.get_component<resource_generation>();
   if (timer == nullptr) throw std::logic_error("place_building: " + original.name() + " has no resource_generation");
   timer->building_id = static_cast<std::int32_t>(index);
 
   start_routine(saving_data(x, z));
-  wired(pop_up_built, "pop_up_built").set_active(true);
+  built.set_active(true);
 }
 
 engine::routine place_building::saving_data(float x, float z) {
