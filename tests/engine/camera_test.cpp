@@ -4,7 +4,7 @@
 
 #include "engine/camera.hpp"
 #include "engine/runtime.hpp"
-#include "tests/engine/near.hpp"
+#include "tests/support/near.hpp"
 
 namespace {
 

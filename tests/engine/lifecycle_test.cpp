@@ -3,7 +3,7 @@
 #include "engine/runtime.hpp"
 #include "engine/ui.hpp"
 #include "tests/engine/journal.hpp"
-#include "tests/engine/near.hpp"
+#include "tests/support/near.hpp"
 
 namespace {
 

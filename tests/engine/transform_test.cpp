@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/runtime.hpp"
-#include "tests/engine/near.hpp"
+#include "tests/support/near.hpp"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "engine/camera.hpp"
 #include "engine/runtime.hpp"
+#include "tests/support/near.hpp"
 
 namespace {
 
@@ -18,12 +19,6 @@ using engine::vector3;
 using game::camera_movement;
 
 constexpr float tolerance = 1e-3f;
-
-void expect_near(const vector3& got, const vector3& want) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 // A player, and a camera carrying camera_movement under a holder object, heading north, level.
 struct camera_rig : ::testing::Test {
@@ -66,8 +61,8 @@ TEST_F(camera_rig, start_hangs_the_camera_under_a_rig_and_places_it_behind_the_p
   EXPECT_EQ(mover->camera_parent->name(), "camera");
   EXPECT_EQ(cam_object->parent(), mover->camera_parent);
   EXPECT_EQ(mover->camera_parent->parent(), holder);
-  expect_near(mover->camera_parent->position(), player->position());
-  expect_near(cam_object->position(), player->position() + vector3{0, 20, -50});
+  test::expect_near(mover->camera_parent->position(), player->position(), tolerance);
+  test::expect_near(cam_object->position(), player->position() + vector3{0, 20, -50}, tolerance);
 }
 
 TEST_F(camera_rig, swipe_turns_the_heading_by_pixels_over_distance_in_radians) {
@@ -76,7 +71,7 @@ TEST_F(camera_rig, swipe_turns_the_heading_by_pixels_over_distance_in_radians) {
   // 100 px at distance 50 is 2 radians, clockwise seen from above.
   EXPECT_NEAR(heading(), 100 * 57.29578f / 50, tolerance);
   const float a = 2.0f;
-  expect_near(cam_object->position(), player->position() + vector3{-50 * std::sin(a), 20, -50 * std::cos(a)});
+  test::expect_near(cam_object->position(), player->position() + vector3{-50 * std::sin(a), 20, -50 * std::cos(a)}, tolerance);
   EXPECT_EQ(mover->previous_position.x, 200);
   EXPECT_EQ(mover->previous_position.y, 300);
 }
@@ -149,7 +144,7 @@ TEST_F(camera_rig, the_mode_decides_whether_and_how_the_camera_is_placed) {
     camera_movement::camera_state = r.state;
     player->translate_world({10, 0, 0});
     rt.step(0.02f);
-    expect_near(cam_object->position(), player->position() + r.want_offset);
+    test::expect_near(cam_object->position(), player->position() + r.want_offset, tolerance);
   }
 }
 

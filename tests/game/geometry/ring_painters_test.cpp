@@ -5,6 +5,7 @@
 
 #include "engine/line_renderer.hpp"
 #include "engine/runtime.hpp"
+#include "tests/support/near.hpp"
 #include "game/geometry/radius.hpp"
 #include "game/geometry/resource_radius.hpp"
 
@@ -15,12 +16,6 @@ using engine::colour;
 using engine::vector3;
 
 constexpr float tolerance = 1e-3f;
-
-void expect_near(const vector3& got, const vector3& want) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 // One object at `where` with a line renderer whose colours the scene set to red, and painter P.
 template <class P> struct painted {
@@ -66,7 +61,7 @@ template <class P> void check_ring_shape(float height) {
     EXPECT_FLOAT_EQ(world.line->end_width, 0.5f);
     for (const auto& [i, offset] : r.points) {
       SCOPED_TRACE(i);
-      expect_near(world.line->positions[i], vector3{p.x, height, p.z} + offset);
+      test::expect_near(world.line->positions[i], vector3{p.x, height, p.z} + offset, tolerance);
     }
     // Every point lies on the circle at the painter's height.
     for (const vector3& q : world.line->positions) {

@@ -8,14 +8,9 @@
 
 #include "engine/vector.hpp"
 #include "game/geometry/strip_mesh.hpp"
+#include "tests/support/near.hpp"
 
 namespace vantorel::test {
-
-inline void expect_near(const engine::vector3& got, const engine::vector3& want, float tolerance = 1e-4f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 // The layout every strip quad has: four vertices at `height`, normals down, the texture laid once
 // per quad, six indices into the quad's own vertices with the given order, and every triangle of

@@ -8,6 +8,7 @@
 #include "engine/audio.hpp"
 #include "engine/camera.hpp"
 #include "engine/runtime.hpp"
+#include "tests/support/near.hpp"
 #include "game/geometry/camera_movement.hpp"
 
 namespace {
@@ -18,12 +19,6 @@ using game::camera_movement;
 using game::switch_camera_mode;
 
 constexpr float tolerance = 1e-3f;
-
-void expect_near(const vector3& got, const vector3& want) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 // The game world's camera set-up: a player, the camera with camera_movement, and the view button.
 struct view_switch : ::testing::Test {
@@ -63,12 +58,12 @@ TEST_F(view_switch, first_press_looks_straight_down_from_high_above_the_player) 
   EXPECT_EQ(camera_movement::camera_state, "high");
   EXPECT_EQ(switch_camera_mode::achievement_camera, before + 1);
   EXPECT_EQ(played(), std::vector<std::string>{"click"});
-  expect_near(cam_object->position(), {30, 700, -40});
-  expect_near(cam_object->forward(), {0, -1, 0});
-  expect_near(cam_object->up(), {0, 0, 1});
+  test::expect_near(cam_object->position(), {30, 700, -40}, tolerance);
+  test::expect_near(cam_object->forward(), {0, -1, 0}, tolerance);
+  test::expect_near(cam_object->up(), {0, 0, 1}, tolerance);
   // The next placement puts the camera d above a point 20 north of the player.
   rt.step(0.02f);
-  expect_near(cam_object->position(), player->position() + vector3{0, 50, 20});
+  test::expect_near(cam_object->position(), player->position() + vector3{0, 50, 20}, tolerance);
 }
 
 TEST_F(view_switch, second_press_returns_to_the_low_view_heading_north) {
@@ -80,14 +75,14 @@ TEST_F(view_switch, second_press_returns_to_the_low_view_heading_north) {
   EXPECT_EQ(camera_movement::camera_state, "low");
   EXPECT_EQ(switch_camera_mode::achievement_camera, before + 2);
   EXPECT_EQ(played().size(), 2u);
-  expect_near(cam_object->position(), {0, 50, -50});
+  test::expect_near(cam_object->position(), {0, 50, -50}, tolerance);
   const vector3 angles = cam_object->euler_angles();
   EXPECT_NEAR(angles.x, 25, tolerance);
   EXPECT_NEAR(std::fmod(angles.y + 180.0f, 360.0f) - 180.0f, 0, tolerance);
   rt.step(0.02f);
   const float a = 25 * std::numbers::pi_v<float> / 180;
-  expect_near(cam_object->position(),
-              player->position() + vector3{0, 20 * std::cos(a) + 50 * std::sin(a), 20 * std::sin(a) - 50 * std::cos(a)});
+  test::expect_near(cam_object->position(),
+              player->position() + vector3{0, 20 * std::cos(a) + 50 * std::sin(a), 20 * std::sin(a) - 50 * std::cos(a)}, tolerance);
 }
 
 TEST_F(view_switch, unknown_mode_only_clicks_and_counts) {
@@ -99,7 +94,7 @@ TEST_F(view_switch, unknown_mode_only_clicks_and_counts) {
   EXPECT_EQ(camera_movement::camera_state, "sideways");
   EXPECT_EQ(switch_camera_mode::achievement_camera, before + 1);
   EXPECT_EQ(played().size(), 1u);
-  expect_near(cam_object->position(), where);
+  test::expect_near(cam_object->position(), where, tolerance);
 }
 
 }  // namespace

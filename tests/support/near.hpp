@@ -1,4 +1,4 @@
-// Tolerant comparisons of vectors for the engine tests.
+// Tolerant comparisons of vectors for the tests.
 #pragma once
 
 #include <cmath>
@@ -21,6 +21,13 @@ inline testing::AssertionResult near(const engine::vector2& got, const engine::v
   if (std::abs(got.x - want.x) <= tolerance && std::abs(got.y - want.y) <= tolerance) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "got (" << got.x << ", " << got.y << "), want (" << want.x << ", " << want.y
                                      << ")";
+}
+
+// Each component within `tolerance`, reported component by component.
+inline void expect_near(const engine::vector3& got, const engine::vector3& want, float tolerance = 1e-4f) {
+  EXPECT_NEAR(got.x, want.x, tolerance);
+  EXPECT_NEAR(got.y, want.y, tolerance);
+  EXPECT_NEAR(got.z, want.z, tolerance);
 }
 
 }  // namespace vantorel::test
