@@ -28,7 +28,7 @@
 #include "game/economy/leveling.hpp"
 #include "game/economy/place_building.hpp"
 #include "game/economy/resource_generation.hpp"
-#include "game/economy/save_file_cache.hpp"
+#include "game/save/save_file_cache.hpp"
 #include "game/save/account.hpp"
 #include "game/save/save_file.hpp"
 

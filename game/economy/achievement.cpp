@@ -6,7 +6,7 @@
 
 #include "engine/runtime.hpp"
 #include "game/economy/place_building.hpp"
-#include "game/economy/save_file_cache.hpp"
+#include "game/save/save_file_cache.hpp"
 #include "game/geometry/switch_camera_mode.hpp"
 #include "game/save/achievement_obj.hpp"
 #include "game/save/save_file.hpp"

@@ -7,7 +7,7 @@
 
 #include "engine/runtime.hpp"
 #include "game/economy/resource_generation.hpp"
-#include "game/economy/save_file_cache.hpp"
+#include "game/save/save_file_cache.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/save_members.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "engine/runtime.hpp"
 #include "game/economy/collect_resources.hpp"
-#include "game/economy/save_file_cache.hpp"
+#include "game/save/save_file_cache.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/save_members.hpp"
 

@@ -6,7 +6,7 @@
 #include "engine/runtime.hpp"
 #include "game/economy/collect_resources.hpp"
 #include "game/economy/resource_generation.hpp"
-#include "game/economy/save_file_cache.hpp"
+#include "game/save/save_file_cache.hpp"
 #include "game/map/map_reader.hpp"
 #include "game/map/mercator_projection.hpp"
 #include "game/save/building_obj.hpp"

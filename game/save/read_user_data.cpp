@@ -12,6 +12,7 @@
 #include "game/map/map_reader.hpp"
 #include "game/map/mercator_projection.hpp"
 #include "game/save/save_file.hpp"
+#include "game/save/save_file_cache.hpp"
 #include "game/save/save_members.hpp"
 
 namespace vantorel::game {
@@ -35,7 +36,8 @@ double running_part(double elapsed, double period) {
 }  // namespace
 
 void read_user_data::start() {
-  const save_document opened = load_save_file(rt());
+  const auto loaded = save_file_cache::load(rt());
+  const save_document& opened = *loaded;
   wired(level_ui, "level_ui").text = read_string(opened, "user_level");
   wired(empire_name, "empire_name").text = read_string(opened, "empire_name");
   wired(capital_name, "capital_name").text = read_string(opened, "capital_name");

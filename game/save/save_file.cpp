@@ -1,12 +1,10 @@
 #include "game/save/save_file.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #include "engine/runtime.hpp"
 #include "game/save/file_replacement.hpp"
+#include "game/save/save_file_cache.hpp"
 
 namespace vantorel::game {
 
@@ -18,14 +16,7 @@ void create_save_file(const std::string& path, const account& record) {
   replace_file(path, compact_text(record.to_document()));
 }
 
-save_document load_save_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open the save file " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw std::runtime_error("cannot read the save file " + path);
-  return save_document::parse(text.str());
-}
+save_document load_save_file(const std::string& path) { return *save_file_cache::load(path); }
 
 save_document load_save_file(const engine::runtime& rt) { return load_save_file(save_file_path(rt)); }
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "game/economy/place_building.hpp"
-#include "game/economy/save_file_cache.hpp"
+#include "game/save/save_file_cache.hpp"
 #include "game/geometry/switch_camera_mode.hpp"
 #include "game/save/file_replacement.hpp"
 #include "game/save/save_members.hpp"

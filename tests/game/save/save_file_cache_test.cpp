@@ -1,4 +1,4 @@
-#include "game/economy/save_file_cache.hpp"
+#include "game/save/save_file_cache.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -24,7 +24,11 @@ TEST(save_file_cache, every_load_sees_the_file_as_it_is_now) {
   // Unchanged text: the same parse, no new one.
   const std::size_t parses = save_file_cache::parse_count();
   EXPECT_EQ(save_file_cache::load(path), first);
+  // A step that changes members loads through the same parse and gets a copy of its own.
+  save_document copy = load_save_file(path);
   EXPECT_EQ(save_file_cache::parse_count(), parses);
+  copy["pawns"] = 7;
+  EXPECT_EQ(read_int(*save_file_cache::load(path), "pawns"), 5);
 
   // Same size, written at once and in place, so neither size nor a coarse time stamp tells.
   write(path, R"({"user_level":2,"pawns":5})");

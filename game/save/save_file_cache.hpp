@@ -1,6 +1,7 @@
-// Loads the save file for the scripts that read it every frame. Each load reads the file's whole
-// text at that moment; it is parsed again only when that text differs byte for byte from the text
-// parsed last, so a load always gives exactly what parsing the file now would give, whoever wrote it.
+// The one place the save file is loaded from. Each load reads the file's whole text at that moment;
+// it is parsed again only when that text differs byte for byte from the text parsed last, so a load
+// always gives exactly what parsing the file now would give, whoever wrote it. A step that only
+// reads keeps the shared parse; load_save_file copies it for a step that changes members.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/economy/save_file_cache.hpp"
+#include "game/save/save_file_cache.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
