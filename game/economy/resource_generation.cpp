@@ -81,20 +81,45 @@ engine::routine resource_generation::catch_up() {
   }
 }
 
-std::string resource_generation::timer_text(double seconds_left) {
-  // Rounded as a float, halves to the even neighbour (the default rounding mode).
-  const auto s = static_cast<long long>(std::nearbyint(static_cast<float>(seconds_left)));
+namespace {
+
+// Whole seconds left, rounded as a float, halves to the even neighbour (the default rounding mode).
+long long rounded_seconds(double seconds_left) {
+  return static_cast<long long>(std::nearbyint(static_cast<float>(seconds_left)));
+}
+
+std::string clock_text(long long s) {
   const long long m = s / 60;
   const long long h = m / 60;
   return two_digits(h) + ":" + two_digits(m % 60) + ":" + two_digits(s % 60);
 }
 
+}  // namespace
+
+std::string resource_generation::timer_text(double seconds_left) { return clock_text(rounded_seconds(seconds_left)); }
+
+resource_generation::~resource_generation() {
+  if (!waiting_.value) return;
+  std::erase_if(pending_, [this](const pending_write& w) { return w.building == this; });
+}
+
 void resource_generation::update() {
-  wired(resources, "resources").text = "[" + std::to_string(current_resource) + "]";
+  engine::text_label& count_label = wired(resources, "resources");
+  if (count_label_.value != &count_label || shown_count_.value != current_resource) {
+    count_label.text = "[" + std::to_string(current_resource) + "]";
+    count_label_.value = &count_label;
+    shown_count_.value = current_resource;
+  }
 
   if (current_time > 0.0) {
     current_time -= static_cast<double>(rt().delta_time());
-    wired(timer, "timer").text = timer_text(current_time);
+    engine::text_label& time_label = wired(timer, "timer");
+    const long long s = rounded_seconds(current_time);
+    if (time_label_.value != &time_label || shown_seconds_.value != s) {
+      time_label.text = clock_text(s);
+      time_label_.value = &time_label;
+      shown_seconds_.value = s;
+    }
   } else if (current_resource <= max_resource) {
     ++current_resource;
     current_time = max_time;
@@ -102,13 +127,67 @@ void resource_generation::update() {
 
   if (current_resource != last_resource && building_id != -1) {
     if (building_id < 0) throw std::out_of_range("resource_generation: building_id " + std::to_string(building_id));
-    save_document data = load_save_file(rt());
-    auto& element = read_element(data, "building_obj", static_cast<std::size_t>(building_id));
-    if (!element.is_object()) throw std::runtime_error("save file: building_obj element is not an object");
-    element["storage"] = current_resource;
-    store_save_file(rt(), data);
+    // The count goes to the file at the end of this frame, and last_resource follows once it is
+    // written. Other scripts read "storage" only when the game world starts, so nobody sees the
+    // count a frame late.
+    ask_for_write();
+    return;
   }
   last_resource = current_resource;
+}
+
+void resource_generation::ask_for_write() {
+  if (waiting_.value) {
+    for (auto& w : pending_)
+      if (w.building == this) w.count = current_resource;
+    return;
+  }
+  pending_.push_back({this, current_resource});
+  waiting_.value = true;
+}
+
+void resource_generation::late_update() {
+  if (!pending_.empty()) write_pending();
+}
+
+void resource_generation::write_pending() {
+  std::vector<pending_write> all;
+  all.swap(pending_);
+  for (const auto& w : all) w.building->waiting_.value = false;
+
+  std::string first_failure;
+  std::size_t failures = 0;
+  while (!all.empty()) {
+    // One update per save file; there is one unless several runtimes share the program.
+    const std::string path = save_file_path(all.front().building->rt());
+    std::vector<pending_write> here;
+    std::erase_if(all, [&](const pending_write& w) {
+      if (save_file_path(w.building->rt()) != path) return false;
+      here.push_back(w);
+      return true;
+    });
+
+    save_document data = load_save_file(path);
+    std::vector<const pending_write*> written;
+    for (const auto& w : here) {
+      try {
+        auto& element = read_element(data, "building_obj", static_cast<std::size_t>(w.building->building_id));
+        if (!element.is_object()) throw std::runtime_error("save file: building_obj element is not an object");
+        element["storage"] = w.count;
+        written.push_back(&w);
+      } catch (const std::exception& e) {
+        if (failures++ == 0)
+          first_failure = w.building->owner().name() + " (building " + std::to_string(w.building->building_id) +
+                          "): " + e.what();
+      }
+    }
+    if (written.empty()) continue;
+    store_save_file(path, data);
+    for (const pending_write* w : written) w->building->last_resource = w->count;
+  }
+  if (failures == 1) throw std::runtime_error(first_failure);
+  if (failures > 1)
+    throw std::runtime_error(first_failure + " and " + std::to_string(failures - 1) + " more buildings not written");
 }
 
 }  // namespace vantorel::game

@@ -1,11 +1,13 @@
 // A building's production timer: one unit of its resource at the end of each period, up to its
 // capacity, shown on two labels above the building and written to its save-file element's
-// "storage" whenever the count changes. A restored building first catches up on the time it was
-// away (elapsed_time, set when it is restored).
+// "storage" whenever the count changes (every building's changed count of a frame goes into one
+// save-file update at the end of that frame). A restored building first catches up on the time it
+// was away (elapsed_time, set when it is restored).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/component.hpp"
 #include "engine/routine.hpp"
@@ -26,17 +28,57 @@ public:
   engine::text_label* timer = nullptr;      // the time left, "hh:mm:ss"; required
   engine::text_label* resources = nullptr;  // the count, "[n]"; required
 
+  resource_generation() = default;
+  resource_generation(const resource_generation&) = default;  // a copy waits for no write
+  resource_generation& operator=(const resource_generation&) = default;
+  ~resource_generation() override;
+
   // A copy of a building starts with the template's label references; this takes the labels at
   // the same place in the copy's own tree instead.
   void awake() override;
   void start() override;
   void update() override;
+  // The first one of a frame writes the counts that changed in it (write_pending).
+  void late_update() override;
+
+  // Writes every count waiting since the last write in one save-file update per save file. A
+  // building whose element cannot be set (not appended yet) keeps its last_resource, so it asks
+  // again next frame, while the others are written; the failure is then thrown. A file that cannot
+  // be loaded or stored writes nothing and every building asks again.
+  static void write_pending();
+  // Buildings waiting for their count to be written.
+  static std::size_t pending_count() { return pending_.size(); }
 
   // Waits until elapsed_time is set, then turns the time away into at most max_resource - 1 units.
   engine::routine catch_up();
 
   // "hh:mm:ss" of a number of seconds left, rounded halves to even; the hours are not capped.
   static std::string timer_text(double seconds_left);
+
+private:
+  // A value that a copy does not take over: it starts from its default again.
+  template <class T, T initial> struct not_copied {
+    T value = initial;
+    not_copied() = default;
+    not_copied(const not_copied&) {}
+    not_copied& operator=(const not_copied&) { return *this; }
+  };
+
+  struct pending_write {
+    resource_generation* building;
+    std::int32_t count;
+  };
+
+  void ask_for_write();
+
+  // Changed counts of the frame, gathered here and written by the frame's first late_update.
+  static inline std::vector<pending_write> pending_;
+  not_copied<bool, false> waiting_;
+  // What the labels show, so an unchanged text is not formatted again.
+  not_copied<engine::text_label*, nullptr> count_label_;
+  not_copied<std::int32_t, 0> shown_count_;
+  not_copied<engine::text_label*, nullptr> time_label_;
+  not_copied<long long, 0> shown_seconds_;
 };
 
 }  // namespace vantorel::game

@@ -2,6 +2,9 @@
 
 #include <fstream>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/runtime.hpp"
@@ -42,6 +45,34 @@ struct building_scene {
       if (line.kind == engine::log_line::level::error) return true;
     return false;
   }
+};
+
+// Counts the writes of the save file: each one renames a finished file over "user_data.json".
+class write_counter {
+public:
+  explicit write_counter(const std::filesystem::path& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ < 0 || ::inotify_add_watch(fd_, dir.c_str(), IN_MOVED_TO) < 0) throw std::runtime_error("no inotify");
+  }
+  ~write_counter() { ::close(fd_); }
+  write_counter(const write_counter&) = delete;
+  write_counter& operator=(const write_counter&) = delete;
+
+  // Writes since the last call.
+  int writes() {
+    int count = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (char* at = buffer; at < buffer + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0 && std::string(event->name) == "user_data.json") ++count;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return count;
+  }
+
+private:
+  int fd_;
 };
 
 const char* const one_farm =
@@ -219,6 +250,119 @@ TEST(resource_generation, a_copy_shows_its_count_on_its_own_labels) {
   auto& board = b.rt.current().create_object("board").add_component<engine::text_label>();
   b.gen->resources = &board;
   EXPECT_EQ(b.rt.current().copy(b.gen->owner(), {}, {}).get_component<resource_generation>()->resources, &board);
+}
+
+// The scene's farm as building 0 and copies of it as buildings 1, 2, ... holding `counts`.
+std::vector<resource_generation*> stored_buildings(building_scene& b, std::initializer_list<int> counts) {
+  std::vector<resource_generation*> all;
+  for (const int count : counts) {
+    resource_generation* gen = b.gen;
+    if (!all.empty()) {
+      auto& copy = b.rt.current().copy(b.gen->owner(), {}, {});
+      gen = copy.get_component<resource_generation>();
+    }
+    gen->building_id = static_cast<std::int32_t>(all.size());
+    gen->current_resource = count;
+    all.push_back(gen);
+  }
+  return all;
+}
+
+std::string farms_file(int elements) {
+  save_document doc = save_document::parse(one_farm);
+  for (int i = 1; i < elements; ++i) read_array(doc, "building_obj").push_back(read_element(doc, "building_obj", 0));
+  return compact_text(doc);
+}
+
+int stored_count(const building_scene& b, std::size_t i) {
+  return read_int(read_element(load_save_file(b.save_path()), "building_obj", i), "storage");
+}
+
+TEST(resource_generation, the_counts_that_change_in_a_frame_are_written_in_one_update) {
+  building_scene b;
+  b.write_save(farms_file(3));
+  const auto buildings = stored_buildings(b, {3, 1, 4});
+  write_counter counter(b.dir.path());
+
+  b.rt.step(0.25f);
+  EXPECT_EQ(counter.writes(), 1);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(stored_count(b, i), buildings[i]->current_resource);
+    EXPECT_EQ(buildings[i]->last_resource, buildings[i]->current_resource);
+  }
+  EXPECT_EQ(resource_generation::pending_count(), 0u);
+
+  b.rt.run_frames(3, 0.25f);
+  EXPECT_EQ(counter.writes(), 0);  // nothing changed
+
+  buildings[0]->current_resource = 2;  // collected from two of them
+  buildings[2]->current_resource = 3;
+  b.rt.step(0.25f);
+  EXPECT_EQ(counter.writes(), 1);
+  EXPECT_EQ(stored_count(b, 0), 2);
+  EXPECT_EQ(stored_count(b, 1), 1);
+  EXPECT_EQ(stored_count(b, 2), 3);
+  EXPECT_FALSE(b.logged_errors());
+}
+
+TEST(resource_generation, a_building_whose_write_fails_asks_again_while_the_others_are_written) {
+  building_scene b;
+  b.write_save(farms_file(2));  // building 2 is not appended yet
+  const auto buildings = stored_buildings(b, {3, 1, 4});
+  write_counter counter(b.dir.path());
+
+  b.rt.step(0.25f);
+  EXPECT_EQ(counter.writes(), 1);
+  EXPECT_EQ(stored_count(b, 0), 3);
+  EXPECT_EQ(stored_count(b, 1), 1);
+  EXPECT_EQ(buildings[1]->last_resource, 1);
+  EXPECT_EQ(buildings[2]->last_resource, 1000000000);
+  EXPECT_TRUE(b.rt.log().mentions("(building 2)"));
+
+  // Still missing: nothing else changed, so nothing is written, and it keeps asking.
+  b.rt.step(0.25f);
+  EXPECT_EQ(counter.writes(), 0);
+  EXPECT_EQ(buildings[2]->last_resource, 1000000000);
+
+  // A missing file writes nothing at all, and every changed building asks again.
+  std::filesystem::remove(b.save_path());
+  buildings[0]->current_resource = 2;
+  b.rt.step(0.25f);
+  EXPECT_FALSE(std::filesystem::exists(b.save_path()));
+  EXPECT_EQ(buildings[0]->last_resource, 3);
+
+  b.write_save(farms_file(3));
+  b.rt.step(0.25f);
+  EXPECT_EQ(counter.writes(), 1);
+  EXPECT_EQ(stored_count(b, 0), 2);
+  EXPECT_EQ(stored_count(b, 1), 0);  // as in the file put back: its count had not changed
+  EXPECT_EQ(stored_count(b, 2), 4);
+  EXPECT_EQ(buildings[0]->last_resource, 2);
+  EXPECT_EQ(buildings[2]->last_resource, 4);
+}
+
+TEST(resource_generation, a_building_that_goes_with_its_scene_before_its_write_is_forgotten) {
+  building_scene b;
+  b.write_save(farms_file(1));
+  b.gen->building_id = 0;
+  b.gen->current_resource = 3;
+  // Hidden by a later script in the same frame: no late_update of a timer runs in that frame.
+  struct hider : engine::component {
+    engine::scene_object* target = nullptr;
+    void update() override { target->set_active(false); }
+  };
+  b.rt.current().create_object("hider").add_component<hider>().target = &b.gen->owner();
+  b.rt.step(0.25f);
+  EXPECT_EQ(resource_generation::pending_count(), 1u);
+
+  b.rt.load_scene_now(2);  // the scene is built again, the waiting building is gone
+  EXPECT_EQ(resource_generation::pending_count(), 0u);
+  b.gen->building_id = 0;
+  b.gen->current_resource = 2;
+  b.rt.step(0.25f);
+  EXPECT_EQ(stored_count(b, 0), 2);
+  EXPECT_FALSE(b.logged_errors());
 }
 
 }  // namespace
