@@ -56,47 +56,63 @@ engine::routine read_user_data::build_buildings() {
 
   // Loaded after the wait, and the whole loop runs in this one step.
   data = load_save_file(user_save_data);
-  for (std::size_t i = 0; i < read_array(data, "building_obj").size(); ++i) {
-    auto& element = read_element(data, "building_obj", i);
-    const std::string type = read_string(element, "building_type");
-    const float latitude = read_float(element, "latitude");
-    const float longitude = read_float(element, "longitude");
-    const std::int32_t storage = read_int(element, "storage");
-    const engine::local_date_time date = read_date_time(element, "date");
-
-    const engine::vector3 centre = map_reader::centre;
-    const engine::vector3 position{
-        static_cast<float>(mercator_projection::lonToX(static_cast<double>(longitude)) - static_cast<double>(centre.x)),
-        0.3f,
-        static_cast<float>(mercator_projection::latToY(static_cast<double>(latitude)) - static_cast<double>(centre.z))};
-
-    const engine::scene_object* original = owner_scene().find_object(type);
-    if (original == nullptr) {
-      // Kept in the file as it is, so the building comes back once a template of that name exists.
-      rt().log().log("No building template named \"" + type + "\"; that building is not restored.");
-      continue;
+  bool moved = false;  // a date of the document has been moved and not yet stored
+  try {
+    for (std::size_t i = 0; i < read_array(data, "building_obj").size(); ++i) moved |= restore_building(i);
+  } catch (...) {
+    // The buildings already restored keep their copies, so their moved dates go to the file too.
+    // Should that write fail as well, it is logged and the first failure is the one passed on.
+    if (moved) {
+      try {
+        store_save_file(user_save_data, data);
+      } catch (const std::exception& e) {
+        rt().log().error(std::string("read_user_data: the restored buildings' dates were not written: ") + e.what());
+      }
     }
-    if (original->get_component<resource_generation>() == nullptr)
-      throw std::logic_error("building template \"" + type + "\" has no resource_generation");
-
-    auto& building = owner_scene().copy(*original, position, owner().rotation());
-    auto& timer = *building.get_component<resource_generation>();
-
-    const engine::local_date_time now = rt().clock().now();
-    // Seconds straight from the 100 ns ticks: whole periods stay whole, so a building stored exactly
-    // three periods ago is not taken for one a hair past three.
-    double elapsed = std::chrono::duration<double>(now.utc - date.utc).count();
-
-    timer.elapsed_time = elapsed;
-    timer.current_resource += storage;
-    timer.building_id = static_cast<std::int32_t>(i);
-
-    elapsed = running_part(elapsed, timer.max_time);
-    const engine::ticks running{static_cast<std::int64_t>(std::llround(elapsed * 1e7))};
-    element["date"] = date_time_value(engine::local_date_time{now.utc - running, now.utc_offset});
-
-    store_save_file(user_save_data, data);
+    throw;
   }
+  if (moved) store_save_file(user_save_data, data);
+}
+
+bool read_user_data::restore_building(std::size_t i) {
+  auto& element = read_element(data, "building_obj", i);
+  const std::string type = read_string(element, "building_type");
+  const float latitude = read_float(element, "latitude");
+  const float longitude = read_float(element, "longitude");
+  const std::int32_t storage = read_int(element, "storage");
+  const engine::local_date_time date = read_date_time(element, "date");
+
+  const engine::vector3 centre = map_reader::centre;
+  const engine::vector3 position{
+      static_cast<float>(mercator_projection::lonToX(static_cast<double>(longitude)) - static_cast<double>(centre.x)),
+      0.3f,
+      static_cast<float>(mercator_projection::latToY(static_cast<double>(latitude)) - static_cast<double>(centre.z))};
+
+  const engine::scene_object* original = owner_scene().find_object(type);
+  if (original == nullptr) {
+    // Kept in the file as it is, so the building comes back once a template of that name exists.
+    rt().log().log("No building template named \"" + type + "\"; that building is not restored.");
+    return false;
+  }
+  if (original->get_component<resource_generation>() == nullptr)
+    throw std::logic_error("building template \"" + type + "\" has no resource_generation");
+
+  auto& building = owner_scene().copy(*original, position, owner().rotation());
+  auto& timer = *building.get_component<resource_generation>();
+
+  const engine::local_date_time now = rt().clock().now();
+  // Seconds straight from the 100 ns ticks: whole periods stay whole, so a building stored exactly
+  // three periods ago is not taken for one a hair past three.
+  double elapsed = std::chrono::duration<double>(now.utc - date.utc).count();
+
+  timer.elapsed_time = elapsed;
+  timer.current_resource += storage;
+  timer.building_id = static_cast<std::int32_t>(i);
+
+  elapsed = running_part(elapsed, timer.max_time);
+  const engine::ticks running{static_cast<std::int64_t>(std::llround(elapsed * 1e7))};
+  element["date"] = date_time_value(engine::local_date_time{now.utc - running, now.utc_offset});
+  return true;
 }
 
 }  // namespace vantorel::game

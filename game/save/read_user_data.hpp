@@ -3,6 +3,7 @@
 // the time that passed since each building's stored date.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/component.hpp"
@@ -19,9 +20,15 @@ public:
   engine::text_label* capital_name = nullptr;
 
   void start() override;
+  // Waits for the map centre, then restores every building in one step and writes the moved dates
+  // in one save-file update at its end (also when a bad element stops it part way).
   engine::routine build_buildings();
 
 private:
+  // Copies the template for element i and moves its date in `data`; false when no template of its
+  // type exists (the element is left as it is).
+  bool restore_building(std::size_t i);
+
   std::string user_save_data;
   save_document data;
 };

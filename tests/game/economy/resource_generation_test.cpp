@@ -2,14 +2,12 @@
 
 #include <fstream>
 
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "engine/runtime.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/save_members.hpp"
+#include "tests/game/save/save_file_writes.hpp"
 #include "tests/support/paths.hpp"
 
 namespace vantorel::game {
@@ -45,34 +43,6 @@ struct building_scene {
       if (line.kind == engine::log_line::level::error) return true;
     return false;
   }
-};
-
-// Counts the writes of the save file: each one renames a finished file over "user_data.json".
-class write_counter {
-public:
-  explicit write_counter(const std::filesystem::path& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (fd_ < 0 || ::inotify_add_watch(fd_, dir.c_str(), IN_MOVED_TO) < 0) throw std::runtime_error("no inotify");
-  }
-  ~write_counter() { ::close(fd_); }
-  write_counter(const write_counter&) = delete;
-  write_counter& operator=(const write_counter&) = delete;
-
-  // Writes since the last call.
-  int writes() {
-    int count = 0;
-    alignas(inotify_event) char buffer[4096];
-    for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
-      for (char* at = buffer; at < buffer + got;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(at);
-        if (event->len > 0 && std::string(event->name) == "user_data.json") ++count;
-        at += sizeof(inotify_event) + event->len;
-      }
-    }
-    return count;
-  }
-
-private:
-  int fd_;
 };
 
 const char* const one_farm =
@@ -282,10 +252,10 @@ TEST(resource_generation, the_counts_that_change_in_a_frame_are_written_in_one_u
   building_scene b;
   b.write_save(farms_file(3));
   const auto buildings = stored_buildings(b, {3, 1, 4});
-  write_counter counter(b.dir.path());
+  test::save_file_writes counter(b.dir.path());
 
   b.rt.step(0.25f);
-  EXPECT_EQ(counter.writes(), 1);
+  EXPECT_EQ(counter.count(), 1);
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(stored_count(b, i), buildings[i]->current_resource);
@@ -294,12 +264,12 @@ TEST(resource_generation, the_counts_that_change_in_a_frame_are_written_in_one_u
   EXPECT_EQ(resource_generation::pending_count(), 0u);
 
   b.rt.run_frames(3, 0.25f);
-  EXPECT_EQ(counter.writes(), 0);  // nothing changed
+  EXPECT_EQ(counter.count(), 0);  // nothing changed
 
   buildings[0]->current_resource = 2;  // collected from two of them
   buildings[2]->current_resource = 3;
   b.rt.step(0.25f);
-  EXPECT_EQ(counter.writes(), 1);
+  EXPECT_EQ(counter.count(), 1);
   EXPECT_EQ(stored_count(b, 0), 2);
   EXPECT_EQ(stored_count(b, 1), 1);
   EXPECT_EQ(stored_count(b, 2), 3);
@@ -310,10 +280,10 @@ TEST(resource_generation, a_building_whose_write_fails_asks_again_while_the_othe
   building_scene b;
   b.write_save(farms_file(2));  // building 2 is not appended yet
   const auto buildings = stored_buildings(b, {3, 1, 4});
-  write_counter counter(b.dir.path());
+  test::save_file_writes counter(b.dir.path());
 
   b.rt.step(0.25f);
-  EXPECT_EQ(counter.writes(), 1);
+  EXPECT_EQ(counter.count(), 1);
   EXPECT_EQ(stored_count(b, 0), 3);
   EXPECT_EQ(stored_count(b, 1), 1);
   EXPECT_EQ(buildings[1]->last_resource, 1);
@@ -322,7 +292,7 @@ TEST(resource_generation, a_building_whose_write_fails_asks_again_while_the_othe
 
   // Still missing: nothing else changed, so nothing is written, and it keeps asking.
   b.rt.step(0.25f);
-  EXPECT_EQ(counter.writes(), 0);
+  EXPECT_EQ(counter.count(), 0);
   EXPECT_EQ(buildings[2]->last_resource, 1000000000);
 
   // A missing file writes nothing at all, and every changed building asks again.
@@ -334,7 +304,7 @@ TEST(resource_generation, a_building_whose_write_fails_asks_again_while_the_othe
 
   b.write_save(farms_file(3));
   b.rt.step(0.25f);
-  EXPECT_EQ(counter.writes(), 1);
+  EXPECT_EQ(counter.count(), 1);
   EXPECT_EQ(stored_count(b, 0), 2);
   EXPECT_EQ(stored_count(b, 1), 0);  // as in the file put back: its count had not changed
   EXPECT_EQ(stored_count(b, 2), 4);

@@ -12,6 +12,7 @@
 #include "game/save/date_time_text.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/save_members.hpp"
+#include "tests/game/save/save_file_writes.hpp"
 #include "tests/support/paths.hpp"
 
 namespace vantorel::game {
@@ -252,6 +253,46 @@ TEST(read_user_data, a_building_without_a_template_is_skipped_and_kept) {
   EXPECT_EQ(compact_text(read_element(saved, "building_obj", 1)), castle);
   // 250 s with a 40 s period: six whole periods off, 10 s running.
   EXPECT_EQ(w.stored_date(2), "2024-03-05T14:06:59.1234567+01:00");
+}
+
+TEST(read_user_data, the_restore_writes_the_moved_dates_once_also_when_a_bad_element_stops_it) {
+  const std::string farm = element("farm", "2024-03-05T14:02:59.1234567+01:00");
+  const std::string mine = element("mine", "2024-03-05T14:02:59.1234567+01:00");
+  const std::string castle = element("castle", "2024-03-05T13:00:00+01:00");
+  const std::string bad = element("farm", "yesterday");
+  struct row {
+    const char* name;
+    std::string buildings;
+    std::size_t restored;
+    bool fails;
+  };
+  const row rows[] = {
+      {"all good", farm + "," + castle + "," + mine, 2, false},
+      {"bad third", farm + "," + mine + "," + bad + "," + farm, 2, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    world_scene w;
+    map_reader::centre = munich;
+    w.write_save(account_with(r.buildings));
+    test::save_file_writes writes(w.dir.path());
+    w.rt.load_scene_now(2);
+    w.rt.step(0.0f);  // the restore; the copies' timers write from the next frame on
+
+    EXPECT_EQ(w.restored().size(), r.restored);
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(w.logged_errors(), r.fails);
+    // 250 s away: a farm (100 s) has 50 s running, a mine (40 s) 10 s; a castle has no template.
+    EXPECT_EQ(w.stored_date(0), "2024-03-05T14:06:19.1234567+01:00");
+    if (r.fails) {
+      EXPECT_EQ(w.stored_date(1), "2024-03-05T14:06:59.1234567+01:00");
+      EXPECT_EQ(w.stored_date(2), "yesterday");
+      EXPECT_EQ(w.stored_date(3), "2024-03-05T14:02:59.1234567+01:00");  // never reached
+    } else {
+      EXPECT_EQ(w.stored_date(1), "2024-03-05T13:00:00+01:00");
+      EXPECT_EQ(w.stored_date(2), "2024-03-05T14:06:59.1234567+01:00");
+    }
+  }
 }
 
 }  // namespace
