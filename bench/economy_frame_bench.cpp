@@ -10,7 +10,7 @@
 // The level and achievement tests load the save file every frame through save_file_cache: each
 // load reads the whole text and parses it again only when it differs byte for byte from the text
 // parsed last, so what they see is always the file as it is at that moment. "parses_per_1000_frames"
-// counts the loads that had to parse.
+// counts the loads that had to parse (every load of every script goes through save_file_cache).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -207,8 +207,8 @@ void run(benchmark::State& state, bool producing, bool timers_only = false) {
   state.counters["errors"] = errors;
 }
 
-// The world's first frame, in which every stored timer writes its count: one whole save-file
-// update per building, so it grows with the square of the number of buildings.
+// The world's first frame, in which every stored timer writes its count: all of them go into one
+// save-file update at the end of the frame.
 void BM_economy_first_frame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -231,7 +231,7 @@ void BM_economy_frame_producing_timers_only(benchmark::State& state) { run(state
 
 // 1200 frames are 20 s of play at 60 frames a second: ten collection passes.
 BENCHMARK(BM_economy_frame_full)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(1200);
-BENCHMARK(BM_economy_first_frame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_economy_first_frame)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_economy_frame_producing)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 BENCHMARK(BM_economy_frame_full_timers_only)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 BENCHMARK(BM_economy_frame_producing_timers_only)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(1200);

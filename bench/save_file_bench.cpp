@@ -1,12 +1,16 @@
 // The save file is loaded by several scripts every frame and rewritten on every collection pass:
-// load, store (temporary file, flush, rename) and a whole update, for accounts of growing size.
+// load (a copy to change, the shared parse of an unchanged file, and a file changed since the last
+// load, which is parsed again), store (temporary file, flush, rename) and a whole update, for
+// accounts of growing size.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/local_clock.hpp"
 #include "game/save/save_file.hpp"
+#include "game/save/save_file_cache.hpp"
 #include "game/save/save_members.hpp"
 
 namespace {
@@ -51,6 +55,27 @@ void BM_load(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(fs::file_size(path));
 }
 
+void BM_load_shared(benchmark::State& state) {
+  bench_dir dir;
+  const std::string path = prepared_file(dir, static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(game::save_file_cache::load(path));
+}
+
+// Another program (or a test) changed the file in place since the last load.
+void BM_load_changed(benchmark::State& state) {
+  bench_dir dir;
+  const std::string path = prepared_file(dir, static_cast<int>(state.range(0)));
+  const std::string text = game::indented_text(game::load_save_file(path));
+  const std::string variants[] = {text, text + "\n"};
+  std::size_t n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << variants[++n % 2];
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(game::save_file_cache::load(path));
+  }
+}
+
 void BM_text(benchmark::State& state) {
   bench_dir dir;
   const auto doc = game::load_save_file(prepared_file(dir, static_cast<int>(state.range(0))));
@@ -69,6 +94,8 @@ void BM_update(benchmark::State& state) {
 }
 
 BENCHMARK(BM_load)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_load_shared)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_load_changed)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_text)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_update)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -106,7 +106,7 @@ resource_generation::~resource_generation() {
 void resource_generation::update() {
   engine::text_label& count_label = wired(resources, "resources");
   if (count_label_.value != &count_label || shown_count_.value != current_resource) {
-    count_label.text = "[" + std::to_string(current_resource) + "]";
+    count_label.text = fmt::format("[{}]", current_resource);
     count_label_.value = &count_label;
     shown_count_.value = current_resource;
   }
@@ -158,11 +158,12 @@ void resource_generation::write_pending() {
   std::string first_failure;
   std::size_t failures = 0;
   while (!all.empty()) {
-    // One update per save file; there is one unless several runtimes share the program.
-    const std::string path = save_file_path(all.front().building->rt());
+    // One update per runtime's save file; there is one runtime unless a test runs several.
+    const engine::runtime* runtime = &all.front().building->rt();
+    const std::string path = save_file_path(*runtime);
     std::vector<pending_write> here;
     std::erase_if(all, [&](const pending_write& w) {
-      if (save_file_path(w.building->rt()) != path) return false;
+      if (&w.building->rt() != runtime) return false;
       here.push_back(w);
       return true;
     });
