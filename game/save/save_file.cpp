@@ -21,7 +21,9 @@ save_document load_save_file(const std::string& path) { return *save_file_cache:
 save_document load_save_file(const engine::runtime& rt) { return load_save_file(save_file_path(rt)); }
 
 void store_save_file(const std::string& path, const save_document& document) {
-  replace_file(path, indented_text(document));
+  std::string text = indented_text(document);
+  replace_file(path, text);
+  save_file_cache::remember_written(path, std::move(text), document);
 }
 
 void store_save_file(const engine::runtime& rt, const save_document& document) {

@@ -1,5 +1,7 @@
 #include "game/save/save_file_cache.hpp"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -64,6 +66,63 @@ TEST(save_file_cache, failures_throw_and_the_next_good_file_is_read) {
   std::string big = R"({"pad":")" + std::string(200000, 'x') + R"(","user_level":9})";
   write(path, big);
   EXPECT_EQ(read_int(*save_file_cache::load(path), "user_level"), 9);
+}
+
+// Equal in type as well as value, member order and the sign of a zero.
+bool same(const save_document& a, const save_document& b) {
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (a.is_object()) {
+    auto x = a.items().begin();
+    auto y = b.items().begin();
+    for (; x != a.items().end(); ++x, ++y)
+      if (x.key() != y.key() || !same(x.value(), y.value())) return false;
+    return true;
+  }
+  if (a.is_array()) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!same(a[i], b[i])) return false;
+    return true;
+  }
+  if (a.is_number_float()) return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) && a == b;
+  return a == b;
+}
+
+TEST(save_file_cache, a_store_keeps_what_parsing_the_written_text_gives) {
+  test::scratch_dir dir("save_file_cache");
+  const std::string path = (dir / "user_data.json").string();
+  struct row {
+    const char* name;
+    save_document document;
+  };
+  const row rows[] = {
+      {"an account", save_document::parse(R"({"user_name":"Zoë \"Z\"\n","user_level":3,"hacker":false,"x":null,)"
+                                          R"("building_obj":[{"latitude":48.0,"storage":0,"date":"2024-03-05T14:07:09+01:00"}],)"
+                                          R"("achievement_obj":[]})")},
+      {"integers set in code", save_document{{"pawns", 202}, {"food", -3}, {"coal", 0},
+                                             {"big", std::uint64_t{18446744073709551615u}},
+                                             {"low", std::int64_t{-9223372036854775807 - 1}}}},
+      {"floats", save_document{{"a", 48.1375f}, {"b", -0.0}, {"c", 1e-5}, {"d", 1.5e16}, {"e", 3.0}}},
+      {"nesting", save_document{{"o", save_document::object()}, {"a", {1, {2, {save_document::object()}}}}}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    store_save_file(path, r.document);
+    const std::size_t parses = save_file_cache::parse_count();
+    const auto kept = save_file_cache::load(path);
+    EXPECT_EQ(save_file_cache::parse_count(), parses);  // the written text was not parsed again
+    EXPECT_TRUE(same(*kept, save_document::parse(test::read_text(path))));
+  }
+
+  // Binary data is written as an object, so the next load parses the file instead.
+  store_save_file(path, save_document{{"blob", save_document::binary({1, 2})}});
+  const std::size_t parses = save_file_cache::parse_count();
+  EXPECT_TRUE(save_file_cache::load(path)->at("blob").is_object());
+  EXPECT_EQ(save_file_cache::parse_count(), parses + 1);
+
+  // A failed store leaves the file and what a load gives as they were.
+  store_save_file(path, save_document{{"pawns", 1}});
+  EXPECT_ANY_THROW(store_save_file(path, save_document{{"pawns", std::nan("")}}));
+  EXPECT_EQ(read_int(*save_file_cache::load(path), "pawns"), 1);
 }
 
 }  // namespace
