@@ -1,5 +1,6 @@
 #include "game/economy/collect_resources.hpp"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -76,6 +77,9 @@ void collect_resources::resource_collecting() {
       if (source == nullptr) throw std::logic_error("collect_resources: the object has no audio source");
 
       const std::int32_t stored = read_int(data, into->member);
+      // A full stock (a battle can leave it at the largest count) takes no more: the unit stays in the building.
+      if (stored == std::numeric_limits<std::int32_t>::max() || *into->counter == std::numeric_limits<std::int32_t>::max())
+        continue;
       ++*into->counter;
       --building->current_resource;
       pass.push_back({building, into->counter});

@@ -1,6 +1,7 @@
 #include "game/economy/collect_resources.hpp"
 
 #include <filesystem>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,23 @@ TEST(collect_resources, every_resource_type_feeds_its_own_counter_and_member) {
   w.collector->resource_collecting();
   EXPECT_EQ(b.current_resource, 1);
   EXPECT_EQ(w.sound->play_count(), 0);
+}
+
+TEST(collect_resources, a_full_stock_leaves_the_unit_in_the_building) {
+  // A battle can leave a stock at the largest count; one more unit would overflow it.
+  save_document account = test_support::fresh_account();
+  account["food"] = std::numeric_limits<std::int32_t>::max();
+  collect_world w(account);
+  auto& farm = w.building("food", 3.0f, 4.0f, 2);
+  auto& mine = w.building("coal", 3.0f, 4.0f, 1);
+  w.rt.step(0.02f);
+  w.collector->resource_collecting();
+  EXPECT_EQ(farm.current_resource, 2);
+  EXPECT_EQ(read_int(w.saved(), "food"), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(collect_resources::food_stored, 0);
+  EXPECT_EQ(mine.current_resource, 0);
+  EXPECT_EQ(collect_resources::coal_stored, 1);
+  EXPECT_EQ(w.sound->play_count(), 1);
 }
 
 TEST(collect_resources, passes_come_every_countdown_and_always_rewrite_the_file) {
