@@ -1,5 +1,8 @@
 #include "engine/random_source.hpp"
 
+#include <stdexcept>
+#include <string>
+
 namespace vantorel::engine {
 
 float random_source::value() {
@@ -16,6 +19,10 @@ int random_source::range(int min, int max) {
   if (!queued_ints_.empty()) {
     const int v = queued_ints_.front();
     queued_ints_.pop_front();
+    // A queued draw the generator could never give would hide a wrong range in the caller.
+    if (max > min && (v < min || v >= max))
+      throw std::out_of_range("queued draw " + std::to_string(v) + " lies outside [" + std::to_string(min) + ", " +
+                              std::to_string(max) + ")");
     return v;
   }
   if (max <= min) return min;

@@ -21,7 +21,7 @@ public:
 
   // The next value() calls return these first, in order.
   void queue_values(std::initializer_list<float> values) { queued_values_.insert(queued_values_.end(), values); }
-  // The next range(int, int) calls return these first, in order.
+  // The next range(int, int) calls return these first, in order; one outside the asked range throws.
   void queue_ints(std::initializer_list<int> values) { queued_ints_.insert(queued_ints_.end(), values); }
 
 private:

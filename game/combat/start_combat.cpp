@@ -42,6 +42,7 @@ void start_combat::update() {
   const auto hit = owner_scene().raycast(camera->screen_point_to_ray(first.position));
   if (!hit || &hit->hit->owner() != enemy) return;
 
+  // The old date is not needed here, so it is not read: a file without one still opens the battle.
   save_document document = load_save_file(runtime);
   document["last_battle"] = format_day(runtime.clock().now());
   store_save_file(runtime, document);

@@ -109,6 +109,10 @@ TEST(random_draws, seeded_ranges_and_queued_values) {
   EXPECT_EQ(b.range(0, 6), 3);
   EXPECT_EQ(b.range(2.0f, 4.0f), 4.0f);  // draws the queued 1.0
   EXPECT_EQ(b.range(0, 6), 0);
+  // A queued draw must be one the generator could give.
+  b.queue_ints({6, -1});
+  EXPECT_THROW(b.range(0, 6), std::out_of_range);
+  EXPECT_THROW(b.range(0, 6), std::out_of_range);
 }
 
 // Copies the frame's touches in its update.

@@ -110,6 +110,27 @@ TEST_F(enemy_marker, is_placed_only_above_level_four_with_chance_and_a_new_day) 
   }
 }
 
+TEST_F(enemy_marker, its_place_is_drawn_from_minus_100_to_99) {
+  struct row {
+    const char* what;
+    int x;
+    int z;
+    bool moves;
+  };
+  const row rows[] = {{"both ends", -100, 99, true}, {"x at 100", 100, 0, false}, {"z at 100", 0, 100, false},
+                      {"x at -101", -101, 0, false}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    write_save(5, "20240302");
+    rt.clock().set_local(2024, 3, 3, 8, 0, 0.0, 60min);
+    rt.random().queue_values({0.1f});
+    rt.random().queue_ints({r.x, r.z});
+    load_world();
+    rt.step(0.02f);
+    EXPECT_EQ(marker->position().exactly({static_cast<float>(r.x), 0.3f, static_cast<float>(r.z)}), r.moves);
+  }
+}
+
 TEST_F(enemy_marker, a_touch_on_it_records_the_day_and_opens_the_popup) {
   write_save(1, "20240302");
   rt.clock().set_local(2024, 3, 3, 8, 0, 0.0, 60min);
