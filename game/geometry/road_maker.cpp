@@ -29,11 +29,13 @@ engine::routine road_maker::build() {
 
 engine::scene_object& road_maker::make_road(const osm_way& way) {
   engine::scene_object& road = owner_scene().create_object(std::string(engine::default_object_name));
-  const engine::vector3 c = GetCentre(way);
-  road.set_position(c - world().bounds.centre());
+  const auto& ids = way.node_ids();
+  // A road without nodes has no centre; its object stays at the origin with an empty mesh and the
+  // roads after it are still laid.
+  const engine::vector3 c = ids.empty() ? engine::vector3::zero() : GetCentre(way);
+  if (!ids.empty()) road.set_position(c - world().bounds.centre());
   auto& filter = road.add_component<engine::mesh_filter>();
   road.add_component<engine::mesh_renderer>().shared_material = road_material;
-  const auto& ids = way.node_ids();
   strip_mesh lists;
   lists.reserve_quads(road_quads(ids.size()));
   lay_road(lists, ids.size(), [&](std::size_t k) { return ground_point(ids[k], way) - c; });

@@ -110,7 +110,11 @@ TEST(ring_painters, out_of_range_settings_fail_the_start_and_draw_nothing) {
     SCOPED_TRACE(r.segments);
     painted<game::resource_radius> world({0, 0, 0}, r.size, r.segments);
     EXPECT_EQ(world.line->position_count(), 0);
+    EXPECT_EQ(world.line->shared_material, nullptr);
     EXPECT_TRUE(world.rt.log().mentions("ring.start"));
+    painted<game::radius> grey({0, 0, 0}, r.size, r.segments);
+    EXPECT_EQ(grey.line->shared_material, nullptr);
+    EXPECT_EQ(grey.line->start_colour, engine::colour::red());
   }
 }
 

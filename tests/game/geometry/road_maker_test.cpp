@@ -46,6 +46,18 @@ TEST(road_maker, each_road_way_becomes_one_object_at_its_centre) {
   }
 }
 
+TEST(road_maker, a_road_without_nodes_gets_an_empty_mesh_and_the_next_road_is_still_laid) {
+  map_world w;
+  w.load(map_xml(six_nodes + way_xml(40, {}, {"highway=path"}) + way_xml(41, {1, 2, 3}, {"highway=primary"})));
+  w.rt.run_frames(4, 0.02f);
+  const auto roads = w.road_objects();
+  ASSERT_EQ(roads.size(), 2u);
+  EXPECT_TRUE(roads[0]->position().exactly(vector3::zero()));
+  EXPECT_TRUE(map_world::mesh_of(*roads[0]).vertices.empty());
+  EXPECT_EQ(map_world::mesh_of(*roads[1]).vertices.size(), 8u);
+  EXPECT_TRUE(w.rt.log().contains("Built Roads."));
+}
+
 TEST(road_maker, strip_ends_square_on_its_first_and_last_nodes) {
   // 1 → 2 runs due east, 2 → 3 due north: the strip starts 2 either side of node 1 and ends 2
   // either side of node 3, and passes the bend at node 2 at 2·cos 45°.
