@@ -73,19 +73,21 @@ void map_reader::setup() {
     // While the centre is unset (first start, or after a reset) the first map file is taken as it is.
     if (!holds_fix && !(centre == engine::vector3::zero())) continue;
 
-    std::string text = whole_text(path);
-    if (text.empty()) {
-      reset();
-      return;
-    }
+    bool empty = false;
     try {
-      chart_file(std::move(text));
+      std::string text = whole_text(path);
+      empty = text.empty();
+      if (!empty) chart_file(std::move(text));
     } catch (const std::exception& failure) {
       // A bad file would come back on every start; drop it and let the next one (or a download) serve.
       log.error("Unreadable map file " + name + ": " + failure.what());
       fs::remove(path);
       log.log("Deleted unreadable map file " + name);
       continue;
+    }
+    if (empty) {
+      reset();
+      return;
     }
     used_file = path;
     top_long = box->b;

@@ -162,6 +162,16 @@ TEST_F(map_world, a_centre_at_the_origin_counts_as_unset) {
   EXPECT_EQ(rt.log().count("Reseting World."), 1u);
 }
 
+TEST_F(map_world, an_unset_centre_and_a_fix_near_the_edge_reset_twice_in_one_frame) {
+  write("key.0.005,,0.005.txt",
+        map_text(R"(minlat="-0.005" minlon="-0.005" maxlat="0.005" maxlon="0.005")",
+                 R"( <node id="1" visible="true" lat="0" lon="0"/>)"));
+  // Inside the box, but within 0.002 degrees of its west edge.
+  enter_world(0.0f, -0.004f);
+  EXPECT_TRUE(reader()->is_ready());
+  EXPECT_EQ(rt.log().count("Reseting World."), 2u);
+}
+
 TEST_F(map_world, the_box_comes_from_the_file_name_not_the_directories_above_it) {
   data = scratch.path() / "key.10.5,,20.5.txt.d" / "more,,7.txt";
   fs::create_directories(data);
