@@ -46,9 +46,11 @@ std::shared_ptr<engine::http_request> curl_http_client::get(const std::string& u
     return t->request;
   }
   if (!file.empty()) {
-    t->body = std::fopen(file.c_str(), "wb");
+    t->partial = file;
+    t->partial += ".part";
+    t->body = std::fopen(t->partial.c_str(), "wb");
     if (t->body == nullptr) {
-      t->error = "cannot write " + file.string() + ": " + std::strerror(errno);
+      t->error = "cannot write " + t->partial.string() + ": " + std::strerror(errno);
       std::lock_guard lock(mutex_);
       running_.push_back(t);
       finished_.push_back(t);
@@ -144,6 +146,12 @@ void curl_http_client::perform(transfer& t) {
   else if (code < 200 || code > 299)
     t.error = "HTTP " + std::to_string(code);
   if (t.body && std::fclose(t.body) != 0 && t.error.empty()) t.error = "cannot finish writing the reply";
+  if (t.body) {
+    std::error_code failed;
+    if (t.error.empty()) std::filesystem::rename(t.partial, t.request->file(), failed);
+    if (failed) t.error = "cannot put the reply in place: " + failed.message();
+    if (!t.error.empty()) std::filesystem::remove(t.partial, failed);
+  }
   t.body = nullptr;
   t.progress = 1.0f;
   curl_easy_cleanup(curl);

@@ -25,7 +25,9 @@ public:
   curl_http_client(const curl_http_client&) = delete;
   curl_http_client& operator=(const curl_http_client&) = delete;
 
-  // Creates (or empties) the file at once, so that it exists while the transfer runs.
+  // The body goes to "<file>.part" while the transfer runs and is renamed to the file only when the
+  // transfer succeeded, so nobody reads a half-written reply (a map file still downloading); a failed
+  // transfer leaves no file.
   std::shared_ptr<engine::http_request> get(const std::string& url, const std::filesystem::path& file) override;
   void poll() override;
 
@@ -36,6 +38,7 @@ private:
   struct transfer {
     std::shared_ptr<engine::http_request> request;
     std::FILE* body = nullptr;  // null: the body is dropped
+    std::filesystem::path partial;  // where the body is written until the transfer has succeeded
     std::atomic<float> progress{0.0f};
     long code = 0;
     std::string error;

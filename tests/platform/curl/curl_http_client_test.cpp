@@ -42,9 +42,9 @@ TEST(curl_http_client, writes_replies_into_files_and_reports_failures) {
   const row rows[] = {
       {server.url("/api/0.6/map?bbox=13.4,52.515,13.41,52.525"), true, 200, "", map_reply},
       {server.url("/moved"), true, 200, "", map_reply},
-      // A failed transfer leaves its file as the reply left it.
-      {server.url("/busy"), false, 509, "HTTP 509", "Bandwidth limit exceeded"},
-      {server.url("/nothing"), false, 404, "HTTP 404", "no such thing"},
+      // A failed transfer leaves no file: its reply is no map.
+      {server.url("/busy"), false, 509, "HTTP 509", ""},
+      {server.url("/nothing"), false, 404, "HTTP 404", ""},
       {"http://127.0.0.1:" + std::to_string(test::free_loopback_port()) + "/", false, 0, "onnect", ""},
   };
   curl_http_client client;
@@ -53,14 +53,18 @@ TEST(curl_http_client, writes_replies_into_files_and_reports_failures) {
     SCOPED_TRACE(r.url);
     const auto file = dir / ("key." + std::to_string(n++) + ".txt");
     const auto request = client.get(r.url, file);
-    // The file is there from the start, while the transfer runs.
-    EXPECT_TRUE(std::filesystem::exists(file));
+    // Until the transfer has succeeded the reply lies beside the file, under a name no reader lists.
+    EXPECT_FALSE(std::filesystem::exists(file));
     poll_until_done(client, *request);
     ASSERT_TRUE(request->is_done());
     EXPECT_EQ(request->succeeded(), r.succeeds);
     EXPECT_EQ(request->response_code(), r.code);
     EXPECT_NE(request->error().find(r.error_part), std::string::npos) << request->error();
-    EXPECT_EQ(test::read_text(file), r.file_text);
+    EXPECT_EQ(std::filesystem::exists(file), r.succeeds);
+    if (r.succeeds) {
+      EXPECT_EQ(test::read_text(file), r.file_text);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
     EXPECT_FLOAT_EQ(request->progress(), 1.0f);
   }
   EXPECT_EQ(client.in_flight(), 0u);
