@@ -1,6 +1,7 @@
 // HTTP GET into a file. The platform's client (libcurl) runs transfers off the main thread; a
 // request's state changes only in poll(), which the runtime calls on the main thread each frame.
-// A transfer runs to its end even when the scene that started it is gone.
+// A transfer runs to its end even when the scene that started it is gone. The file appears only
+// once the transfer has succeeded; a failed transfer leaves none.
 #pragma once
 
 #include <filesystem>

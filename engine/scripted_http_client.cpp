@@ -23,15 +23,16 @@ void scripted_http_client::complete(const std::shared_ptr<http_request>& request
     request->finish(reply.code, reply.error);
     return;
   }
+  // As with a real transfer, a reply that is no success leaves no file.
+  if (reply.code < 200 || reply.code >= 300) {
+    request->finish(reply.code, "HTTP " + std::to_string(reply.code));
+    return;
+  }
   std::ofstream out(request->file(), std::ios::binary | std::ios::trunc);
   out << reply.body;
   out.close();
   if (!out) {
     request->finish(reply.code, "cannot write " + request->file().string());
-    return;
-  }
-  if (reply.code < 200 || reply.code >= 300) {
-    request->finish(reply.code, "HTTP/1.1 " + std::to_string(reply.code));
     return;
   }
   request->finish(reply.code, "");

@@ -1,5 +1,5 @@
 // An HTTP client for tests and offline runs: requests wait until the test (or a reply rule)
-// finishes them; a finished reply writes its body into the request's file.
+// finishes them; a successful reply writes its body into the request's file, a failed one none.
 #pragma once
 
 #include <functional>

@@ -211,6 +211,7 @@ TEST(scripted_http, replies_land_in_files_and_outlive_the_scene) {
   EXPECT_FALSE(refused->succeeded());
   EXPECT_EQ(refused->response_code(), 509);
   EXPECT_FALSE(refused->error().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "refused.osm"));
   EXPECT_FALSE(broken->is_done());
   http.complete(broken, {0, "", "Could not resolve host"});
   EXPECT_TRUE(broken->is_done());
