@@ -1,6 +1,5 @@
 #include "game/economy/resource_generation.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -9,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/copy_map.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene_object.hpp"
 #include "game/save/save_file.hpp"
@@ -28,42 +28,12 @@ std::string two_digits(long long value) {
   return fmt::format("{}{:02d}", value < 0 ? "-" : "", std::llabs(value));
 }
 
-bool is_within(const engine::scene_object& object, const engine::scene_object& root) {
-  for (const engine::scene_object* at = &object; at != nullptr; at = at->parent())
-    if (at == &root) return true;
-  return false;
-}
-
-// The label that sits in `self`'s tree where `label` sits in the tree of the object `self` was
-// copied from (copies keep the original's name); `label` itself when it is already ours or has no
-// such counterpart.
-engine::text_label* counterpart(engine::text_label* label, const engine::scene_object& self) {
-  if (label == nullptr || is_within(label->owner(), self)) return label;
-  std::vector<std::size_t> path;  // child indices from the original's root down to the label
-  const engine::scene_object* at = &label->owner();
-  while (at->name() != self.name()) {
-    const engine::scene_object* parent = at->parent();
-    if (parent == nullptr) return label;
-    const auto& siblings = parent->children();
-    path.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
-    at = parent;
-  }
-  const engine::scene_object* mine = &self;
-  for (auto step = path.rbegin(); step != path.rend(); ++step) {
-    if (*step >= mine->children().size()) return label;
-    mine = mine->children()[*step];
-  }
-  const auto theirs = label->owner().get_components<engine::text_label>();
-  const auto ours = mine->get_components<engine::text_label>();
-  const auto index = static_cast<std::size_t>(std::find(theirs.begin(), theirs.end(), label) - theirs.begin());
-  return index < ours.size() ? ours[index] : label;
-}
-
 }  // namespace
 
-void resource_generation::awake() {
-  timer = counterpart(timer, owner());
-  resources = counterpart(resources, owner());
+void resource_generation::copied(const engine::copy_map& map) {
+  // A building's labels hang under the building itself: a copy shows its counts on its own labels.
+  map.remap(timer);
+  map.remap(resources);
 }
 
 void resource_generation::start() { start_routine(catch_up()); }

@@ -33,9 +33,9 @@ public:
   resource_generation& operator=(const resource_generation&) = default;
   ~resource_generation() override;
 
-  // A copy of a building starts with the template's label references; this takes the labels at
-  // the same place in the copy's own tree instead.
-  void awake() override;
+  // A copy of a building starts with the template's label references; this points them at the
+  // copy's own labels instead.
+  void copied(const engine::copy_map& map) override;
   void start() override;
   void update() override;
   // The first one of a frame writes the counts that changed in it (write_pending).
