@@ -128,6 +128,7 @@ void runtime::step(float delta_time) {
   s.run_timers();
   s.run_routines();
   s.run_late_updates();
+  s.run_frame_end();
   if (renderer_) renderer_->render(s, *this);
   s.sweep();
 }

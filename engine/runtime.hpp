@@ -3,7 +3,8 @@
 // is the headless runtime that tests drive frame by frame.
 //
 // One frame, in order: input and platform polls → pending scene load → start() of components that
-// have not started → update() → due timers → resumed routines → late_update() → render.
+// have not started → update() → due timers → resumed routines → late_update() → frame-end steps
+// (scene::at_frame_end) → render.
 #pragma once
 
 #include <filesystem>

@@ -16,6 +16,7 @@ scene::~scene() {
   // Routine frames may refer to components and objects: end them first.
   routines_.clear();
   timers_.clear();
+  frame_end_.clear();
   objects_.clear();
 }
 
@@ -225,6 +226,14 @@ void scene::run_late_updates() {
     if (!c->started_ || !c->owner().active_in_hierarchy()) continue;
     rt_->guarded(c->owner().name(), "late_update", [c] { c->late_update(); });
   }
+}
+
+void scene::at_frame_end(std::function<void()> step) { frame_end_.push_back(std::move(step)); }
+
+void scene::run_frame_end() {
+  auto steps = std::move(frame_end_);
+  frame_end_.clear();
+  for (const auto& step : steps) rt_->guarded(name_, "frame end", step);
 }
 
 void scene::add_timer(component& owner, std::function<void()> step, float first_delay, float interval) {

@@ -52,6 +52,11 @@ public:
 
   camera* main_camera() const;
 
+  // Runs `step` once, at the end of the current frame: after every late_update and before the
+  // frame is drawn, whether or not the object that asked is still shown. Steps asked for during the
+  // end of a frame run at the end of the next one; a step that throws is logged.
+  void at_frame_end(std::function<void()> step);
+
   // Colliders of active objects that touch the sphere, in creation order.
   std::vector<collider*> overlap_sphere(const vector3& centre, float radius) const;
   // The nearest collider the ray enters within max_distance metres; colliders holding the ray's
@@ -68,6 +73,7 @@ public:
   void run_timers();
   void run_routines();
   void run_late_updates();
+  void run_frame_end();
   void sweep();
 
   std::size_t routine_count() const;
@@ -133,6 +139,7 @@ private:
   std::vector<scene_object*> copies_to_wake_;
   std::vector<std::unique_ptr<routine_entry>> routines_;
   std::vector<timer_entry> timers_;
+  std::vector<std::function<void()>> frame_end_;
   std::uint64_t structure_version_ = 0;
 };
 

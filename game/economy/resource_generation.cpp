@@ -114,10 +114,9 @@ void resource_generation::ask_for_write() {
   }
   pending_.push_back({this, current_resource});
   waiting_.value = true;
-}
-
-void resource_generation::late_update() {
-  if (!pending_.empty()) write_pending();
+  // The first of these steps in a frame writes every waiting count, the others find nothing left.
+  // They run whether or not this building is still shown, so no count is left behind.
+  owner_scene().at_frame_end([] { write_pending(); });
 }
 
 void resource_generation::write_pending() {

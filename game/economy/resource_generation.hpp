@@ -37,9 +37,8 @@ public:
   // copy's own labels instead.
   void copied(const engine::copy_map& map) override;
   void start() override;
+  // Production; a changed count is written at the end of the frame (write_pending).
   void update() override;
-  // The first one of a frame writes the counts that changed in it (write_pending).
-  void late_update() override;
 
   // Writes every count waiting since the last write in one save-file update per save file. A
   // building whose element cannot be set (not appended yet) keeps its last_resource, so it asks
@@ -71,7 +70,7 @@ private:
 
   void ask_for_write();
 
-  // Changed counts of the frame, gathered here and written by the frame's first late_update.
+  // Changed counts of the frame, gathered here and written at the frame's end.
   static inline std::vector<pending_write> pending_;
   not_copied<bool, false> waiting_;
   // What the labels show, so an unchanged text is not formatted again.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/runtime.hpp"
 #include "engine/ui.hpp"
 #include "tests/engine/journal.hpp"
@@ -392,6 +394,47 @@ TEST_F(lifecycle, objects_without_per_frame_work_are_not_walked) {
   rt.run_frames(2, 0.02f);
   EXPECT_EQ(s.per_frame_component_count(), 6u);  // the spawned object's recorder
   EXPECT_EQ(s.start_queue_size(), 0u);
+}
+
+// Asks for a frame-end step in its update, then hides itself; the step still runs.
+struct asker : recorder {
+  void update() override {
+    recorder::update();
+    owner_scene().at_frame_end([this] {
+      note("frame_end");
+      // Asked during the end of a frame: it runs at the end of the next one.
+      owner_scene().at_frame_end([this] { note("next_frame_end"); });
+    });
+    owner().set_active(false);
+  }
+};
+
+struct thrower : component {
+  void update() override {
+    owner_scene().at_frame_end([] { throw std::runtime_error("no disk"); });
+    owner().set_active(false);
+  }
+};
+
+TEST(frame_end, steps_run_once_after_late_update_even_for_a_hidden_object) {
+  runtime rt;
+  journal out;
+  rt.register_scene("a", 0, [&](scene& s, runtime&) {
+    s.create_object("asker").add_component<asker>().out = &out;
+    s.create_object("late").add_component<recorder>().out = &out;
+    s.create_object("bad").add_component<thrower>();
+  });
+  rt.load_scene(0);
+  rt.step(0.02f);
+  EXPECT_EQ(out, (journal{"asker.awake", "late.awake", "asker.start", "late.start", "asker.update", "late.update",
+                          "late.late_update", "asker.frame_end"}));
+  EXPECT_TRUE(rt.log().mentions("frame end: no disk"));
+  out.clear();
+  rt.step(0.02f);
+  EXPECT_EQ(out, (journal{"late.update", "late.late_update", "asker.next_frame_end"}));
+  out.clear();
+  rt.step(0.02f);
+  EXPECT_EQ(out, (journal{"late.update", "late.late_update"}));
 }
 
 }  // namespace

@@ -312,21 +312,27 @@ TEST(resource_generation, a_building_whose_write_fails_asks_again_while_the_othe
   EXPECT_EQ(buildings[2]->last_resource, 4);
 }
 
-TEST(resource_generation, a_building_that_goes_with_its_scene_before_its_write_is_forgotten) {
+TEST(resource_generation, a_building_hidden_in_the_frame_of_its_change_still_writes_it) {
   building_scene b;
   b.write_save(farms_file(1));
   b.gen->building_id = 0;
   b.gen->current_resource = 3;
-  // Hidden by a later script in the same frame: no late_update of a timer runs in that frame.
+  // Hidden by a later script in the same frame: no script of the building runs after that.
   struct hider : engine::component {
     engine::scene_object* target = nullptr;
     void update() override { target->set_active(false); }
   };
   b.rt.current().create_object("hider").add_component<hider>().target = &b.gen->owner();
   b.rt.step(0.25f);
-  EXPECT_EQ(resource_generation::pending_count(), 1u);
+  EXPECT_EQ(resource_generation::pending_count(), 0u);
+  EXPECT_EQ(stored_count(b, 0), 3);
 
-  b.rt.load_scene_now(2);  // the scene is built again, the waiting building is gone
+  // A change outside any frame waits for the next frame's end; the scene goes first, and with it
+  // the waiting building and its step.
+  b.gen->current_resource = 4;
+  b.gen->update();
+  EXPECT_EQ(resource_generation::pending_count(), 1u);
+  b.rt.load_scene_now(2);
   EXPECT_EQ(resource_generation::pending_count(), 0u);
   b.gen->building_id = 0;
   b.gen->current_resource = 2;
