@@ -66,8 +66,6 @@ std::string clock_text(long long s) {
 
 }  // namespace
 
-std::string resource_generation::timer_text(double seconds_left) { return clock_text(rounded_seconds(seconds_left)); }
-
 resource_generation::~resource_generation() {
   if (!waiting_.value) return;
   std::erase_if(pending_, [this](const pending_write& w) { return w.building == this; });

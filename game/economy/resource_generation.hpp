@@ -51,9 +51,6 @@ public:
   // Waits until elapsed_time is set, then turns the time away into at most max_resource - 1 units.
   engine::routine catch_up();
 
-  // "hh:mm:ss" of a number of seconds left, rounded halves to even; the hours are not capped.
-  static std::string timer_text(double seconds_left);
-
 private:
   // A value that a copy does not take over: it starts from its default again.
   template <class T, T initial> struct not_copied {
