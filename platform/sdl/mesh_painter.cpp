@@ -207,7 +207,6 @@ int mesh_painter::draw(const engine::scene& s, const glm::mat4& view_projection)
   glUniformMatrix4fv(view_projection_uniform_, 1, GL_FALSE, glm::value_ptr(view_projection));
   const glm::mat4 identity(1.0f);
   glUniformMatrix4fv(model_uniform_, 1, GL_FALSE, glm::value_ptr(identity));
-  batches_drawn_ = 0;
   for (auto it = batches_.begin(); it != batches_.end();) {
     batch& b = it->second;
     upload(b);
@@ -220,7 +219,6 @@ int mesh_painter::draw(const engine::scene& s, const glm::mat4& view_projection)
       ++it;
       continue;
     }
-    ++batches_drawn_;
     const engine::colour& c = b.material->tint;
     glUniform4f(tint_uniform_, c.r, c.g, c.b, c.a);
     glBindVertexArray(b.gpu.vao);

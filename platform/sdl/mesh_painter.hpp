@@ -36,8 +36,6 @@ public:
   int draw(const engine::scene& s, const glm::mat4& view_projection);
 
   std::size_t batch_count() const { return batches_.size(); }
-  // Batches drawn in the last frame (the others were out of sight).
-  std::size_t batches_drawn() const { return batches_drawn_; }
   std::size_t batched_meshes() const;
 
 private:
@@ -110,7 +108,6 @@ private:
   std::unordered_map<const engine::mesh_renderer*, entry> entries_;
   std::vector<entry*> order_;  // creation order
   std::unordered_map<batch_key, batch, key_hash> batches_;
-  std::size_t batches_drawn_ = 0;
   std::unordered_map<const engine::mesh*, single> singles_;
   std::uint64_t frame_ = 0;
   int draws_ = 0;
