@@ -1,5 +1,7 @@
 #include "app/game_session.hpp"
 
+#include <memory>
+
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/ui.hpp"

@@ -2,8 +2,6 @@
 // in their order, and the presses a command line scripts.
 #pragma once
 
-#include <memory>
-
 #include "app/program_options.hpp"
 #include "engine/runtime.hpp"
 #include "scenes/bundled_map.hpp"

@@ -1,6 +1,5 @@
 #include "game/save/date_time_text.hpp"
 
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>

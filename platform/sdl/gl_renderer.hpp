@@ -2,8 +2,6 @@
 // lines and the UI of the active scene through its main camera, and counts the draw calls.
 #pragma once
 
-#include <memory>
-
 #include "engine/renderer.hpp"
 #include "engine/colour.hpp"
 #include "platform/sdl/line_painter.hpp"

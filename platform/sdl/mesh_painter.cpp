@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <unordered_set>
 
 #include <glm/common.hpp>
 #include <glm/gtc/type_ptr.hpp>
