@@ -17,10 +17,10 @@ bundled_map bundled_map::read(const std::filesystem::path& file) {
   std::string head(64 * 1024, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
-  const std::size_t end = head.find("/>", head.find("<bounds"));
-  if (head.find("<bounds") == std::string::npos || end == std::string::npos)
-    throw std::runtime_error("the bundled map has no bounds: " + file.string());
-  const std::string element = head.substr(head.find("<bounds"), end + 2 - head.find("<bounds"));
+  const std::size_t start = head.find("<bounds");
+  const std::size_t end = start == std::string::npos ? std::string::npos : head.find("/>", start);
+  if (end == std::string::npos) throw std::runtime_error("the bundled map has no bounds: " + file.string());
+  const std::string element = head.substr(start, end + 2 - start);
   pugi::xml_document doc;
   if (!doc.load_string(element.c_str())) throw std::runtime_error("unreadable bounds in " + file.string());
   const pugi::xml_node bounds = doc.child("bounds");
