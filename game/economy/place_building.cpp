@@ -94,9 +94,8 @@ void place_building::create_building() {
   }
 
   engine::scene_object& building = owner_scene().copy(original, {x, 0.3f, z}, owner().rotation());
-  auto* timer = building.get_component<resource_generation>();
-  if (timer == nullptr) throw std::logic_error("place_building: " + original.name() + " has no resource_generation");
-  timer->building_id = static_cast<std::int32_t>(index);
+  // The template's resource_generation was checked above, and a copy carries every component.
+  building.get_component<resource_generation>()->building_id = static_cast<std::int32_t>(index);
 
   start_routine(saving_data(x, z));
   built.set_active(true);
