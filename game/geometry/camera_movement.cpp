@@ -62,34 +62,32 @@ void camera_movement::camera_dist() {
 void camera_movement::swipe_control() {
   const engine::input& in = rt().input();
   const auto& touches = in.touches();
-  if (!touches.empty()) {
-    for (const engine::touch& t : touches) {
-      if (t.phase == engine::touch_phase::began) {
-        if (t.finger_id == 0) previous_position = t.position;
-      } else if (t.phase == engine::touch_phase::moved || t.phase == engine::touch_phase::stationary) {
-        if (t.finger_id == 0) {
-          const float dx = t.position.x - previous_position.x;
-          if (dx != 0.0f) rig().rotate_about_up(dx * degrees_per_radian / distance_to_target);
-          previous_position = t.position;
-        }
-        if (touches.size() == 2) {
-          const engine::touch& first = touches[0];
-          const engine::touch& second = touches[1];
-          const float before = engine::vector2::distance(first.position - first.delta_position,
-                                                         second.position - second.delta_position);
-          const float now = engine::vector2::distance(first.position, second.position);
-          const float change = now - before;
-          if (std::fabs(change) > pinch_dead_zone) {
-            distance_to_target -= change * zoom_speed;
-            if (distance_to_target < min_clamp)
-              distance_to_target = min_clamp;
-            else if (distance_to_target > max_clamp)
-              distance_to_target = max_clamp;
-          }
-        }
-      } else if (t.phase == engine::touch_phase::ended) {
-        if (t.finger_id == 0) previous_position = t.position;
+  for (const engine::touch& t : touches) {
+    if (t.phase == engine::touch_phase::began) {
+      if (t.finger_id == 0) previous_position = t.position;
+    } else if (t.phase == engine::touch_phase::moved || t.phase == engine::touch_phase::stationary) {
+      if (t.finger_id == 0) {
+        const float dx = t.position.x - previous_position.x;
+        if (dx != 0.0f) rig().rotate_about_up(dx * degrees_per_radian / distance_to_target);
+        previous_position = t.position;
       }
+      if (touches.size() == 2) {
+        const engine::touch& first = touches[0];
+        const engine::touch& second = touches[1];
+        const float before = engine::vector2::distance(first.position - first.delta_position,
+                                                       second.position - second.delta_position);
+        const float now = engine::vector2::distance(first.position, second.position);
+        const float change = now - before;
+        if (std::fabs(change) > pinch_dead_zone) {
+          distance_to_target -= change * zoom_speed;
+          if (distance_to_target < min_clamp)
+            distance_to_target = min_clamp;
+          else if (distance_to_target > max_clamp)
+            distance_to_target = max_clamp;
+        }
+      }
+    } else if (t.phase == engine::touch_phase::ended) {
+      if (t.finger_id == 0) previous_position = t.position;
     }
   }
   camera_dist();
