@@ -28,11 +28,9 @@ struct type_counts {
 // Each element counts for its one type, compared exactly.
 type_counts count_types(const save_document& building_list) {
   type_counts counts;
+  std::string scratch;
   for (const auto& element : building_list) {
-    const save_document& member = read_member(element, "building_type");
-    // Compared in place; anything but a text goes through the typed read (digits, or a throw).
-    const std::string type = member.is_string() ? std::string() : read_string(element, "building_type");
-    const std::string& name = member.is_string() ? member.get_ref<const std::string&>() : type;
+    const std::string_view name = read_string_in_place(element, "building_type", scratch);
     if (name == "city") ++counts.city;
     else if (name == "farm") ++counts.farm;
     else if (name == "mine") ++counts.mine;

@@ -17,12 +17,10 @@ namespace {
 // Whether at least `needed` elements are of exactly this type; stops as soon as they are.
 bool at_least(const save_document& building_list, std::string_view type, int needed) {
   int found = 0;
+  std::string scratch;
   for (const auto& element : building_list) {
     if (found >= needed) break;
-    const save_document& member = read_member(element, "building_type");
-    // Compared in place; anything but a text goes through the typed read (digits, or a throw).
-    if (member.is_string() ? member.get_ref<const std::string&>() == type : read_string(element, "building_type") == type)
-      ++found;
+    if (read_string_in_place(element, "building_type", scratch) == type) ++found;
   }
   return found >= needed;
 }

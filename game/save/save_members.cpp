@@ -72,6 +72,13 @@ std::string read_string(const save_document& object, std::string_view name) {
   wrong_type(name, "string", value);
 }
 
+std::string_view read_string_in_place(const save_document& object, std::string_view name, std::string& scratch) {
+  const auto& value = member_of(object, name);
+  if (value.is_string()) return value.get_ref<const std::string&>();
+  scratch = read_string(object, name);
+  return scratch;
+}
+
 float read_float(const save_document& object, std::string_view name) {
   const auto& value = member_of(object, name);
   if (!value.is_number()) wrong_type(name, "number", value);

@@ -21,6 +21,9 @@ std::int32_t read_int(const save_document& object, std::string_view name);
 bool read_bool(const save_document& object, std::string_view name);
 // A string, or an integer's decimal digits.
 std::string read_string(const save_document& object, std::string_view name);
+// The same text without copying a string member: a view into the document, or of an integer's
+// digits written into `scratch`. For reads done every frame.
+std::string_view read_string_in_place(const save_document& object, std::string_view name, std::string& scratch);
 // Any number, narrowed to single precision.
 float read_float(const save_document& object, std::string_view name);
 // An ISO 8601 date-time string with its UTC offset.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,19 @@ TEST(save_members, absent_or_mistyped_members_throw) {
     SCOPED_TRACE(r.name);
     EXPECT_ANY_THROW(r.read());
   }
+}
+
+TEST(save_members, reads_a_string_in_place_and_an_integer_through_scratch) {
+  std::string scratch;
+  const std::string_view name = read_string_in_place(sample, "name", scratch);
+  EXPECT_EQ(name, "Kåre");
+  // Not copied: the view looks into the document itself.
+  EXPECT_EQ(name.data(), sample.at("name").get_ref<const std::string&>().data());
+  EXPECT_EQ(read_string_in_place(sample, "negative", scratch), "-3");
+  EXPECT_EQ(scratch, "-3");
+  EXPECT_ANY_THROW(read_string_in_place(sample, "missing", scratch));
+  EXPECT_ANY_THROW(read_string_in_place(sample, "flag", scratch));
+  EXPECT_ANY_THROW(read_string_in_place(sample, "ratio", scratch));
 }
 
 TEST(save_members, an_index_past_the_end_never_grows_the_array) {
