@@ -109,9 +109,9 @@ int ui_painter::draw(const scene_index& index, const engine::camera* camera, eng
         back->AddRectFilled(corner, ImVec2(corner.x + size.x * fill, corner.y + size.y), colour_of(picture->tint, alpha));
       continue;
     }
-    const bool is_button = dynamic_cast<engine::button*>(element) != nullptr;
-    const bool is_entry = dynamic_cast<engine::text_entry*>(element) != nullptr;
-    if (!is_button && !is_entry) continue;
+    auto* const b = dynamic_cast<engine::button*>(element);
+    auto* const entry = b ? nullptr : dynamic_cast<engine::text_entry*>(element);
+    if (!b && !entry) continue;
 
     ImGui::SetNextWindowPos(corner);
     ImGui::SetNextWindowSize(size);
@@ -124,11 +124,11 @@ int ui_painter::draw(const scene_index& index, const engine::camera* camera, eng
     const std::string id = window_id(element);
     if (ImGui::Begin(id.c_str(), nullptr, flags)) {
       ImGui::SetWindowFontScale(18.0f / font_pixels);
-      if (auto* b = dynamic_cast<engine::button*>(element)) {
+      if (b) {
         ImGui::BeginDisabled(!b->interactable);
         if (ImGui::Button((b->label + id).c_str(), size)) pressed_.push_back(b);
         ImGui::EndDisabled();
-      } else if (auto* entry = dynamic_cast<engine::text_entry*>(element)) {
+      } else {
         ImGui::SetNextItemWidth(size.x);
         ImGui::InputTextWithHint(id.c_str(), entry->placeholder.c_str(), &entry->text);
         if (entry->character_limit > 0 && entry->text.size() > static_cast<std::size_t>(entry->character_limit))
