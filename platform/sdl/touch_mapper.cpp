@@ -68,14 +68,14 @@ int touch_mapper::free_id() const {
   }
 }
 
-touch_mapper::finger& touch_mapper::press(std::int64_t key, engine::vector2 at) {
+void touch_mapper::press(std::int64_t key, engine::vector2 at) {
   const auto found = fingers_.find(key);
   finger f;
   f.id = found != fingers_.end() ? found->second.id : free_id();
   f.position = at;
   f.last_position = at;
   f.began = true;
-  return fingers_[key] = f;
+  fingers_[key] = f;
 }
 
 void touch_mapper::move(std::int64_t key, engine::vector2 at) {

@@ -33,12 +33,11 @@ private:
     engine::vector2 position;
     engine::vector2 last_position;  // at the end of the previous frame
     bool began = false;             // came down this frame
-    bool moved = false;
     bool lifted = false;            // to be reported ended this frame
     bool lift_next = false;         // came down and up within one frame: ended next frame
   };
   int free_id() const;
-  finger& press(std::int64_t key, engine::vector2 at);
+  void press(std::int64_t key, engine::vector2 at);
   void move(std::int64_t key, engine::vector2 at);
   void lift(std::int64_t key, engine::vector2 at);
   engine::vector2 mouse_point(int x, int y) const;
