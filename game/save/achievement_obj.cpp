@@ -18,6 +18,4 @@ achievement_obj achievement_obj::from_document(const save_document& element) {
   return record;
 }
 
-void to_json(save_document& out, const achievement_obj& record) { out = record.to_document(); }
-
 }  // namespace vantorel::game

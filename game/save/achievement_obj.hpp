@@ -16,6 +16,4 @@ struct achievement_obj {
   static achievement_obj from_document(const save_document& element);
 };
 
-void to_json(save_document& out, const achievement_obj& record);
-
 }  // namespace vantorel::game

@@ -24,6 +24,4 @@ building_obj building_obj::from_document(const save_document& element) {
   return record;
 }
 
-void to_json(save_document& out, const building_obj& record) { out = record.to_document(); }
-
 }  // namespace vantorel::game

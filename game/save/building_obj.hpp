@@ -23,6 +23,4 @@ struct building_obj {
   static building_obj from_document(const save_document& element);
 };
 
-void to_json(save_document& out, const building_obj& record);
-
 }  // namespace vantorel::game
