@@ -11,8 +11,6 @@ namespace vantorel::game {
 
 namespace {
 
-void write_value(std::string& out, const save_document& value, int indent, int level);
-
 void write_newline(std::string& out, int indent, int level) {
   if (indent < 0) return;
   out += '\n';
