@@ -8,14 +8,9 @@
 namespace vantorel::game {
 
 void player_location::start() {
-  if (rt().location().is_enabled_by_user()) {
-    gps_off = false;
-    invoke_repeating(&player_location::UpdateLocation, 1.0f, 1.0f);
-  } else if (gps_off) {
-    // The marker stays where the scene put it.
-  } else {
-    invoke_repeating(&player_location::UpdateLocation, 1.0f, 1.0f);
-  }
+  if (rt().location().is_enabled_by_user()) gps_off = false;
+  // With the location off and gps_off set, the marker stays where the scene put it.
+  if (!gps_off) invoke_repeating(&player_location::UpdateLocation, 1.0f, 1.0f);
 }
 
 void player_location::UpdateLocation() {
