@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include <curl/curl.h>
 
@@ -38,24 +39,20 @@ curl_http_client::~curl_http_client() {
 std::shared_ptr<engine::http_request> curl_http_client::get(const std::string& url, const std::filesystem::path& file) {
   auto t = std::make_shared<transfer>();
   t->request = std::make_shared<engine::http_request>(url, file);
-  if (!fetchable(url)) {
-    t->error = "only http and https addresses are fetched: " + url;
+  // A request that cannot start is reported failed at the next poll, like one that ran.
+  const auto fail_now = [&](std::string why) {
+    t->error = std::move(why);
     std::lock_guard lock(mutex_);
     running_.push_back(t);
     finished_.push_back(t);
     return t->request;
-  }
+  };
+  if (!fetchable(url)) return fail_now("only http and https addresses are fetched: " + url);
   if (!file.empty()) {
     t->partial = file;
     t->partial += ".part";
     t->body = std::fopen(t->partial.c_str(), "wb");
-    if (t->body == nullptr) {
-      t->error = "cannot write " + t->partial.string() + ": " + std::strerror(errno);
-      std::lock_guard lock(mutex_);
-      running_.push_back(t);
-      finished_.push_back(t);
-      return t->request;
-    }
+    if (t->body == nullptr) return fail_now("cannot write " + t->partial.string() + ": " + std::strerror(errno));
   }
   {
     std::lock_guard lock(mutex_);
