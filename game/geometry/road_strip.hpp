@@ -43,6 +43,12 @@ template <class Point> void lay_road(strip_mesh& out, std::size_t n, Point&& poi
   engine::vector3 back_left;
   engine::vector3 back_right;
   engine::vector3 previous_offset;
+  // Lays the quad from the back pair to this front pair, which becomes the next back pair.
+  const auto lay_to = [&](const engine::vector3& front_left, const engine::vector3& front_right) {
+    detail::lay_road_quad(out, front_left, front_right, back_left, back_right);
+    back_left = front_left;
+    back_right = front_right;
+  };
   engine::vector3 here = point(std::size_t{0});
   for (std::size_t k = 0; k + 1 < n; ++k) {
     const engine::vector3 next = point(k + 1);
@@ -53,20 +59,12 @@ template <class Point> void lay_road(strip_mesh& out, std::size_t n, Point&& poi
       back_left = here + w;
       back_right = here - w;
       if (n == 2) {
-        const engine::vector3 front_left = next + w;
-        const engine::vector3 front_right = next - w;
-        detail::lay_road_quad(out, front_left, front_right, back_left, back_right);
-        back_left = front_left;
-        back_right = front_right;
+        lay_to(next + w, next - w);
         laid = true;
       }
     } else {
       const engine::vector3 joint = (previous_offset + w) * 0.5f;
-      const engine::vector3 front_left = here + joint;
-      const engine::vector3 front_right = here - joint;
-      detail::lay_road_quad(out, front_left, front_right, back_left, back_right);
-      back_left = front_left;
-      back_right = front_right;
+      lay_to(here + joint, here - joint);
       laid = true;
     }
     if (laid && k + 2 == n) detail::lay_road_quad(out, next + w, next - w, back_left, back_right);
