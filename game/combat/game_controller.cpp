@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/runtime.hpp"
+#include "engine/wired.hpp"
 #include "game/combat/battle_report.hpp"
 #include "game/economy/collect_resources.hpp"
 #include "game/save/save_file.hpp"
@@ -53,11 +54,6 @@ std::string decimal_text(double value) {
   std::array<char, 32> buffer{};
   const auto done = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   return std::string(buffer.data(), done.ptr);
-}
-
-template <class T> T& wired(T* field, const char* name) {
-  if (!field) throw std::logic_error(std::string("game_controller: ") + name + " is not wired");
-  return *field;
 }
 
 }  // namespace
@@ -174,7 +170,7 @@ void game_controller::enemy_move_ai(int player_move) {
   const std::string empire = read_string(document, "empire_name");
   read_string(document, "capital_name");
 
-  wired(result_screen, "result_screen").set_active(true);
+  engine::wired(result_screen, "game_controller: result_screen").set_active(true);
   document["battles"] = read_int(document, "battles") + 1;
 
   // The date first, then the time, each from its own reading of the clock.
@@ -195,7 +191,7 @@ void game_controller::enemy_move_ai(int player_move) {
           std::clamp<std::int64_t>(read_int(document, stock[k].member) + change, 0,
                                    std::numeric_limits<std::int32_t>::max());
       document[stock[k].member] = value;
-      wired(labels[k], "a stock label").text = ": " + std::to_string(value);
+      engine::wired(labels[k], "game_controller: a stock label").text = ": " + std::to_string(value);
     }
     collect_resources::pawns_stored = read_int(document, "pawns");
     collect_resources::food_stored = read_int(document, "food");
@@ -207,9 +203,9 @@ void game_controller::enemy_move_ai(int player_move) {
 
   log.log(report);
   log.log(result);
-  wired(battle_string_GUI, "battle_string_GUI").text = report;
-  wired(battle_result_GUI, "battle_result_GUI").text = result;
-  wired(battle_screen, "battle_screen").set_active(false);
+  engine::wired(battle_string_GUI, "game_controller: battle_string_GUI").text = report;
+  engine::wired(battle_result_GUI, "game_controller: battle_result_GUI").text = result;
+  engine::wired(battle_screen, "game_controller: battle_screen").set_active(false);
 }
 
 }  // namespace vantorel::game

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime.hpp"
+#include "engine/wired.hpp"
 #include "game/economy/resource_generation.hpp"
 #include "game/save/save_file_cache.hpp"
 #include "game/save/save_file.hpp"
@@ -35,21 +36,16 @@ const stock* stock_of(std::string_view resource_type) {
   return nullptr;
 }
 
-engine::text_label& wired(engine::text_label* label, const char* name) {
-  if (label == nullptr) throw std::logic_error(std::string("collect_resources: ") + name + " is not wired");
-  return *label;
-}
-
 }  // namespace
 
 void collect_resources::start() { source = get_component<engine::audio_source>(); }
 
 void collect_resources::update() {
   countdown -= rt().delta_time();
-  wired(pawn_ui, "pawn_ui").text = ": " + std::to_string(pawns_stored);
-  wired(food_ui, "food_ui").text = ": " + std::to_string(food_stored);
-  wired(coal_ui, "coal_ui").text = ": " + std::to_string(coal_stored);
-  wired(gear_ui, "gear_ui").text = ": " + std::to_string(gears_stored);
+  engine::wired(pawn_ui, "collect_resources: pawn_ui").text = ": " + std::to_string(pawns_stored);
+  engine::wired(food_ui, "collect_resources: food_ui").text = ": " + std::to_string(food_stored);
+  engine::wired(coal_ui, "collect_resources: coal_ui").text = ": " + std::to_string(coal_stored);
+  engine::wired(gear_ui, "collect_resources: gear_ui").text = ": " + std::to_string(gears_stored);
   if (countdown <= 0.0f) {
     resource_collecting();
     countdown = countdown_start;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/runtime.hpp"
+#include "engine/wired.hpp"
 #include "game/economy/collect_resources.hpp"
 #include "game/economy/resource_generation.hpp"
 #include "game/save/save_file_cache.hpp"
@@ -15,30 +16,21 @@
 
 namespace vantorel::game {
 
-namespace {
-
-template <class T> T& wired(T* field, const char* name) {
-  if (field == nullptr) throw std::logic_error(std::string("place_building: ") + name + " is not wired");
-  return *field;
-}
-
-}  // namespace
-
 void place_building::start() {
   source = get_components<engine::audio_source>();
   if (source.size() < 2) throw std::logic_error("place_building: the panel needs two audio sources");
   source_accept = source[0];
   source_refused = source[1];
-  wired(pawn_cost_text, "pawn_cost_text").text = ": " + std::to_string(pawn_cost);
-  wired(food_cost_text, "food_cost_text").text = ": " + std::to_string(food_cost);
-  wired(coal_cost_text, "coal_cost_text").text = ": " + std::to_string(coal_cost);
-  wired(gear_cost_text, "gear_cost_text").text = ": " + std::to_string(gear_cost);
+  engine::wired(pawn_cost_text, "place_building: pawn_cost_text").text = ": " + std::to_string(pawn_cost);
+  engine::wired(food_cost_text, "place_building: food_cost_text").text = ": " + std::to_string(food_cost);
+  engine::wired(coal_cost_text, "place_building: coal_cost_text").text = ": " + std::to_string(coal_cost);
+  engine::wired(gear_cost_text, "place_building: gear_cost_text").text = ": " + std::to_string(gear_cost);
 }
 
 void place_building::update() {
   buildable = collect_resources::pawns_stored >= pawn_cost && collect_resources::food_stored >= food_cost &&
               collect_resources::coal_stored >= coal_cost && collect_resources::gears_stored >= gear_cost;
-  wired(buildable_text, "buildable_text").text = buildable ? "[O]" : "[X]";
+  engine::wired(buildable_text, "place_building: buildable_text").text = buildable ? "[O]" : "[X]";
 }
 
 void place_building::create_building() {
@@ -51,23 +43,23 @@ void place_building::create_building() {
   // Any collider counts, the enemy marker's too; the map's own strips have none.
   if (!owner_scene().overlap_sphere({x, 0.3f, z}, sphere_radius).empty()) {
     buildable = false;
-    wired(pop_up_too_close, "pop_up_too_close").set_active(true);
-    wired(source_refused, "source_refused").play();
+    engine::wired(pop_up_too_close, "place_building: pop_up_too_close").set_active(true);
+    engine::wired(source_refused, "place_building: source_refused").play();
     ++achievement_stubborn;
     return;
   }
   if (!buildable) {
-    wired(pop_up_lack_resources, "pop_up_lack_resources").set_active(true);
+    engine::wired(pop_up_lack_resources, "place_building: pop_up_lack_resources").set_active(true);
     ++achievement_stubborn;
-    wired(source_refused, "source_refused").play();
+    engine::wired(source_refused, "place_building: source_refused").play();
     return;
   }
   // Scene wiring is checked before anything is paid, so a badly wired panel changes nothing.
-  const engine::scene_object& original = wired(current_building, "current_building");
+  const engine::scene_object& original = engine::wired(current_building, "place_building: current_building");
   if (original.get_component<resource_generation>() == nullptr)
     throw std::logic_error("place_building: " + original.name() + " has no resource_generation");
-  engine::scene_object& built = wired(pop_up_built, "pop_up_built");
-  wired(source_accept, "source_accept").play();
+  engine::scene_object& built = engine::wired(pop_up_built, "place_building: pop_up_built");
+  engine::wired(source_accept, "place_building: source_accept").play();
 
   collect_resources::pawns_stored -= pawn_cost;
   collect_resources::food_stored -= food_cost;
@@ -106,7 +98,7 @@ engine::routine place_building::saving_data(float x, float z) {
 
   const engine::vector3 centre = map_reader::centre;
   building_obj element;
-  element.building_type = wired(current_building, "current_building").name();
+  element.building_type = engine::wired(current_building, "place_building: current_building").name();
   element.latitude = static_cast<float>(mercator_projection::yToLat(static_cast<double>(centre.z + z)));
   element.longitude = static_cast<float>(mercator_projection::xToLon(static_cast<double>(centre.x + x)));
   element.storage = 0;

@@ -11,17 +11,13 @@
 #include "engine/copy_map.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene_object.hpp"
+#include "engine/wired.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/save_members.hpp"
 
 namespace vantorel::game {
 
 namespace {
-
-engine::text_label& wired(engine::text_label* label, const char* field) {
-  if (label == nullptr) throw std::logic_error(std::string("resource_generation: no ") + field + " label");
-  return *label;
-}
 
 // At least two digits, zero-padded, the sign in front: -1 is "-01".
 std::string two_digits(long long value) {
@@ -72,7 +68,7 @@ resource_generation::~resource_generation() {
 }
 
 void resource_generation::update() {
-  engine::text_label& count_label = wired(resources, "resources");
+  engine::text_label& count_label = engine::wired(resources, "resource_generation: resources");
   if (count_label_.value != &count_label || shown_count_.value != current_resource) {
     count_label.text = fmt::format("[{}]", current_resource);
     count_label_.value = &count_label;
@@ -81,7 +77,7 @@ void resource_generation::update() {
 
   if (current_time > 0.0) {
     current_time -= static_cast<double>(rt().delta_time());
-    engine::text_label& time_label = wired(timer, "timer");
+    engine::text_label& time_label = engine::wired(timer, "resource_generation: timer");
     const long long s = rounded_seconds(current_time);
     if (time_label_.value != &time_label || shown_seconds_.value != s) {
       time_label.text = clock_text(s);

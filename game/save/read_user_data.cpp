@@ -7,6 +7,7 @@
 #include "engine/runtime.hpp"
 #include "engine/scene.hpp"
 #include "engine/vector.hpp"
+#include "engine/wired.hpp"
 #include "game/economy/collect_resources.hpp"
 #include "game/economy/resource_generation.hpp"
 #include "game/map/map_reader.hpp"
@@ -18,11 +19,6 @@
 namespace vantorel::game {
 
 namespace {
-
-engine::text_label& wired(engine::text_label* label, const char* field) {
-  if (label == nullptr) throw std::logic_error(std::string("read_user_data: no ") + field + " label");
-  return *label;
-}
 
 // The running part of a production period: whole periods come off, leaving (0, period]. Nothing
 // comes off a zero or negative time (a stored date in the future).
@@ -38,9 +34,9 @@ double running_part(double elapsed, double period) {
 void read_user_data::start() {
   const auto loaded = save_file_cache::load(rt());
   const save_document& opened = *loaded;
-  wired(level_ui, "level_ui").text = read_string(opened, "user_level");
-  wired(empire_name, "empire_name").text = read_string(opened, "empire_name");
-  wired(capital_name, "capital_name").text = read_string(opened, "capital_name");
+  engine::wired(level_ui, "read_user_data: level_ui").text = read_string(opened, "user_level");
+  engine::wired(empire_name, "read_user_data: empire_name").text = read_string(opened, "empire_name");
+  engine::wired(capital_name, "read_user_data: capital_name").text = read_string(opened, "capital_name");
 
   collect_resources::pawns_stored = read_int(opened, "pawns");
   collect_resources::food_stored = read_int(opened, "food");

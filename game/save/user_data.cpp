@@ -5,6 +5,7 @@
 
 #include "engine/runtime.hpp"
 #include "engine/scene.hpp"
+#include "engine/wired.hpp"
 #include "game/save/account.hpp"
 #include "game/save/date_time_text.hpp"
 #include "game/save/save_file.hpp"
@@ -24,11 +25,6 @@ std::size_t character_count(const std::string& utf8) {
   return count;
 }
 
-template <class T> T& wired(T* field, const char* name) {
-  if (field == nullptr) throw std::logic_error(std::string("user_data: ") + name + " is not wired");
-  return *field;
-}
-
 }  // namespace
 
 void user_data::awake() {
@@ -41,14 +37,14 @@ void user_data::read_file() {
 }
 
 void user_data::submit_data() {
-  const std::string& name = wired(entered_user_name, "entered_user_name").text;
-  const std::string& empire = wired(entered_empire_name, "entered_empire_name").text;
-  const std::string& capital = wired(entered_capital_name, "entered_capital_name").text;
+  const std::string& name = engine::wired(entered_user_name, "user_data: entered_user_name").text;
+  const std::string& empire = engine::wired(entered_empire_name, "user_data: entered_empire_name").text;
+  const std::string& capital = engine::wired(entered_capital_name, "user_data: entered_capital_name").text;
   rt().log().log("Entered User Name: " + std::to_string(character_count(name)));
 
   if (character_count(name) < shortest_name || character_count(empire) < shortest_name ||
       character_count(capital) < shortest_name) {
-    wired(set_fields, "set_fields").set_active(true);
+    engine::wired(set_fields, "user_data: set_fields").set_active(true);
     return;
   }
 
