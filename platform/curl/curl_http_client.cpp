@@ -4,13 +4,19 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include <curl/curl.h>
 
+#include "engine/program_version.hpp"
+
 namespace vantorel::platform {
 
 namespace {
+
+// Says honestly who asks, as the map servers' usage rules want.
+const std::string user_agent = std::string("vantorel/") + engine::program_version;
 
 std::once_flag curl_ready;
 
@@ -109,7 +115,7 @@ void curl_http_client::perform(transfer& t) {
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "vantorel/0.1");
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, user_agent.c_str());
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
   // A stalled transfer (under 10 bytes a second for a minute) ends as failed.
