@@ -2,23 +2,35 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+
+#include "app/script_player.hpp"
 
 namespace vantorel::app {
 
 int run_headless(game_session& session, const program_options& options) {
-  const int frames = options.frames.value_or(600);
   const float dt = options.dt.value_or(1.0f / 60.0f);
   session.begin();
+  std::optional<script_player> script;
+  if (options.script) script.emplace(*options.script, session.rt(), session.walker());
   const auto start = std::chrono::steady_clock::now();
-  for (int frame = 1; frame <= frames; ++frame) {
+  double elapsed = 0.0;
+  int frames = 0;
+  for (int frame = 1; !options.frames || frame <= *options.frames; ++frame) {
+    if (script) {
+      script->before_frame(frame, elapsed);
+      if (script->finished()) break;
+    }
     session.press_scripted(frame);
     session.rt().step(dt);
+    elapsed += dt;
+    frames = frame;
   }
   if (options.stats) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("frames: %d, %.1f frames per second without drawing\n", frames, frames / seconds);
   }
-  return 0;
+  return script ? script_exit_code(*script, "the frame limit") : 0;
 }
 
 }  // namespace vantorel::app

@@ -38,7 +38,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   cli.get_formatter()->column_width(34);
   program_options o;
   o.assets = assets_dir();
-  std::string data_dir, map, font, location = "keys", screenshot, size;
+  std::string data_dir, map, font, location = "keys", screenshot, size, script;
   std::vector<std::string> presses;
   std::optional<int> frames;
   std::optional<float> dt;
@@ -64,6 +64,9 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   cli.add_option("--screenshot", screenshot, "Write the last frame to this PNG file (needs the window)");
   cli.add_option("--press", presses,
                  "Press the button with this label just before frame N, as LABEL@N (repeatable), e.g. View@300");
+  cli.add_option("--script", script,
+                 "Play the actions of this file (presses, typing, touches, walks, waits, screenshots; see the "
+                 "README), then quit; exits 3 when a wait runs out or a button is missing");
   cli.add_option("--size", size, "Window size as WIDTHxHEIGHT (default 450x800, a phone held upright)");
   cli.add_flag("--stats", o.stats, "Print frames per second and draw calls per frame at the end");
 
@@ -83,7 +86,15 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
     o.map = map.empty() ? o.assets / "maps" / "hcmc-district1-api-reply.osm" : std::filesystem::path(map);
     o.font = font.empty() ? std::filesystem::path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf") : std::filesystem::path(font);
     o.frames = frames;
-    if (o.headless && !o.frames) o.frames = 600;
+    if (!script.empty()) {
+      o.script = read_play_script(script);
+      if (o.headless && o.script->takes_screenshots())
+        throw std::invalid_argument("the script takes screenshots, which need the window: leave out --headless");
+      if (o.script->moves_player() && o.location.kind != location_choice::source::keys)
+        throw std::invalid_argument("the script moves the player, which needs --location keys[:LAT,LON]");
+    }
+    // A script ends the run itself; every wait in it has a limit.
+    if (o.headless && !o.frames && !o.script) o.frames = 600;
     o.dt = dt;
     if (o.headless && !o.dt) o.dt = 1.0f / 60.0f;
     if (!screenshot.empty()) {

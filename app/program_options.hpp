@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/location_choice.hpp"
+#include "app/play_script.hpp"
 
 namespace vantorel::app {
 
@@ -27,6 +28,7 @@ struct program_options {
   std::optional<float> dt;     // fixed frame time in seconds; else the real time between frames
   std::optional<std::filesystem::path> screenshot;
   std::vector<scripted_press> presses;
+  std::optional<play_script> script;  // --script: played through to its end, then the run ends
   int width = 450;
   int height = 800;
   bool stats = false;

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include <SDL.h>
+
+#include "app/script_player.hpp"
 
 #include "platform/location/key_walking_location.hpp"
 #include "platform/sdl/gl_renderer.hpp"
@@ -50,6 +53,9 @@ int run_window(game_session& session, const program_options& options) {
   platform::touch_mapper touches;
 
   session.begin();
+  std::optional<script_player> script;
+  if (options.script) script.emplace(*options.script, rt, session.walker());
+  double elapsed = 0.0;
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   std::deque<double> recent;  // real seconds of the latest frames
@@ -76,6 +82,11 @@ int run_window(game_session& session, const program_options& options) {
     }
     rt.input().set_touches(touches.frame());
     ui.deliver_presses();
+    if (script) {
+      script->before_frame(frame, elapsed);
+      // This frame is still drawn, so a --screenshot shows the end of the script.
+      if (script->finished()) quit = true;
+    }
     session.press_scripted(frame);
 
     const auto now = clock::now();
@@ -84,16 +95,20 @@ int run_window(game_session& session, const program_options& options) {
     // A stall (a window drag, a breakpoint) does not become one giant step of the game.
     const float dt = options.dt.value_or(static_cast<float>(std::min(real, 0.1)));
     rt.step(dt);
+    elapsed += dt;
     draw_calls = renderer.last_draw_calls();
     if (frame > 1) {
       recent.push_back(real);
       if (recent.size() > 120) recent.pop_front();
     }
     // The screenshot is of the last frame: the counted last one, or the one drawn as the player quit.
-    if (options.screenshot && (quit || (options.frames && frame == *options.frames))) {
+    const bool final_frame = quit || (options.frames && frame == *options.frames);
+    std::optional<std::filesystem::path> asked = script ? script->take_screenshot_request() : std::nullopt;
+    if (options.screenshot && final_frame) asked = options.screenshot;
+    if (asked) {
       int pixels_wide = 0, pixels_high = 0;
       window.drawable_size(pixels_wide, pixels_high);
-      platform::write_screenshot(*options.screenshot, pixels_wide, pixels_high);
+      platform::write_screenshot(*asked, pixels_wide, pixels_high);
     }
     window.swap();
   }
@@ -106,7 +121,7 @@ int run_window(game_session& session, const program_options& options) {
                 renderer.meshes().batched_meshes(), renderer.meshes().batch_count());
   }
   rt.set_renderer(nullptr);
-  return 0;
+  return script ? script_exit_code(*script, quit ? "the window was closed" : "the frame limit") : 0;
 }
 
 }  // namespace vantorel::app
