@@ -135,6 +135,16 @@ void game_controller::enemy_move_ai(int player_move) {
   engine::runtime& runtime = rt();
   engine::debug_log& log = runtime.log();
 
+  // Every screen and label is checked before anything is drawn, logged or stored: a battle that
+  // stopped half-way would leave the battle screen open for another one already paid out.
+  engine::scene_object& shown_result = engine::wired(result_screen, "game_controller: result_screen");
+  engine::scene_object& hidden_battle = engine::wired(battle_screen, "game_controller: battle_screen");
+  engine::text_label& report_label = engine::wired(battle_string_GUI, "game_controller: battle_string_GUI");
+  engine::text_label& result_label = engine::wired(battle_result_GUI, "game_controller: battle_result_GUI");
+  const std::array<engine::text_label*, 4> labels = {
+      &engine::wired(pawn_ui, "game_controller: pawn_ui"), &engine::wired(food_ui, "game_controller: food_ui"),
+      &engine::wired(coal_ui, "game_controller: coal_ui"), &engine::wired(gears_ui, "game_controller: gears_ui")};
+
   const double r1 = static_cast<double>(runtime.random().value());
   const double r2 = static_cast<double>(runtime.random().value());
   const enemy_kind enemy = enemy_for(r1, r2);
@@ -170,7 +180,6 @@ void game_controller::enemy_move_ai(int player_move) {
   const std::string empire = read_string(document, "empire_name");
   read_string(document, "capital_name");
 
-  engine::wired(result_screen, "game_controller: result_screen").set_active(true);
   document["battles"] = read_int(document, "battles") + 1;
 
   // The date first, then the time, each from its own reading of the clock.
@@ -181,31 +190,36 @@ void game_controller::enemy_move_ai(int player_move) {
                           moves[static_cast<std::size_t>(e)].enemy_word, player_move_string);
   const std::string& result = battle_report::result_name(outcome);
 
+  // The new stock is worked out in the document first; the screens, labels and counters change
+  // only once it is stored, so a save that fails leaves the player's stock as it was.
+  std::array<std::int32_t, 4> new_stock{};
   if (outcome != 0) {
-    engine::text_label* const labels[4] = {pawn_ui, food_ui, coal_ui, gears_ui};
     for (std::size_t k = 0; k < 4; ++k) {
       const std::int64_t change =
           outcome > 0 ? std::int64_t{outcome} * stock[k].per_step : std::int64_t{outcome} * stock[k].per_loss;
       // Floored at 0; capped where a 32-bit stock would overflow.
-      const std::int64_t value =
-          std::clamp<std::int64_t>(read_int(document, stock[k].member) + change, 0,
-                                   std::numeric_limits<std::int32_t>::max());
-      document[stock[k].member] = value;
-      engine::wired(labels[k], "game_controller: a stock label").text = ": " + std::to_string(value);
+      new_stock[k] = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+          read_int(document, stock[k].member) + change, 0, std::numeric_limits<std::int32_t>::max()));
+      document[stock[k].member] = new_stock[k];
     }
-    collect_resources::pawns_stored = read_int(document, "pawns");
-    collect_resources::food_stored = read_int(document, "food");
-    collect_resources::coal_stored = read_int(document, "coal");
-    collect_resources::gears_stored = read_int(document, "gears");
   }
 
   store_save_file(runtime, document);
 
+  shown_result.set_active(true);
+  if (outcome != 0) {
+    for (std::size_t k = 0; k < 4; ++k) labels[k]->text = ": " + std::to_string(new_stock[k]);
+    collect_resources::pawns_stored = new_stock[0];
+    collect_resources::food_stored = new_stock[1];
+    collect_resources::coal_stored = new_stock[2];
+    collect_resources::gears_stored = new_stock[3];
+  }
+
   log.log(report);
   log.log(result);
-  engine::wired(battle_string_GUI, "game_controller: battle_string_GUI").text = report;
-  engine::wired(battle_result_GUI, "game_controller: battle_result_GUI").text = result;
-  engine::wired(battle_screen, "game_controller: battle_screen").set_active(false);
+  report_label.text = report;
+  result_label.text = result;
+  hidden_battle.set_active(false);
 }
 
 }  // namespace vantorel::game

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/runtime.hpp"
 #include "game/combat/battle_report.hpp"
 #include "game/economy/collect_resources.hpp"
 #include "game/save/account.hpp"
+#include "game/save/file_replacement.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/save_members.hpp"
 #include "tests/support/paths.hpp"
@@ -373,6 +375,73 @@ TEST_F(battle, an_unreadable_save_file_ends_the_battle_after_the_draw) {
   EXPECT_TRUE(controller->battle_screen->active_self());
   EXPECT_FALSE(controller->result_screen->active_self());
   EXPECT_FALSE(std::filesystem::exists(save_file_path(rt)));
+}
+
+TEST_F(battle, an_unwired_screen_or_label_stops_the_battle_before_anything_changes) {
+  // Before, an unwired report label let every press pay out another win with the screen still open.
+  struct row {
+    const char* field;
+    void (*unwire)(game_controller&);
+  };
+  const row rows[] = {
+      {"battle_screen", [](game_controller& c) { c.battle_screen = nullptr; }},
+      {"result_screen", [](game_controller& c) { c.result_screen = nullptr; }},
+      {"battle_string_GUI", [](game_controller& c) { c.battle_string_GUI = nullptr; }},
+      {"battle_result_GUI", [](game_controller& c) { c.battle_result_GUI = nullptr; }},
+      {"pawn_ui", [](game_controller& c) { c.pawn_ui = nullptr; }},
+      {"food_ui", [](game_controller& c) { c.food_ui = nullptr; }},
+      {"coal_ui", [](game_controller& c) { c.coal_ui = nullptr; }},
+      {"gears_ui", [](game_controller& c) { c.gears_ui = nullptr; }},
+  };
+  const std::string before = test::read_text(save_file_path(rt));
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.field);
+    game_controller& c = *controller;
+    const auto wiring = std::make_tuple(c.battle_screen, c.result_screen, c.battle_string_GUI, c.battle_result_GUI,
+                                        c.pawn_ui, c.food_ui, c.coal_ui, c.gears_ui);
+    r.unwire(c);
+    rt.log().clear();
+    for (int press = 0; press < 3; ++press)
+      EXPECT_FALSE(rt.guarded("game_controller", "bombard_button", [&c] { c.bombard_button(); }));
+    EXPECT_TRUE(rt.log().mentions(std::string("game_controller: ") + r.field + " is not wired"));
+    EXPECT_TRUE(chance_lines().empty());
+    EXPECT_FALSE(rt.log().mentions("The enemy picked: "));
+    EXPECT_EQ(test::read_text(save_file_path(rt)), before);
+    EXPECT_EQ(collect_resources::pawns_stored, -1);
+    EXPECT_EQ(collect_resources::gears_stored, -1);
+    std::tie(c.battle_screen, c.result_screen, c.battle_string_GUI, c.battle_result_GUI, c.pawn_ui, c.food_ui,
+             c.coal_ui, c.gears_ui) = wiring;
+    EXPECT_EQ(stock_labels(), std::vector<std::string>(4, "unchanged"));
+    EXPECT_TRUE(controller->battle_screen->active_self());
+    EXPECT_FALSE(controller->result_screen->active_self());
+    EXPECT_EQ(controller->battle_result_GUI->text, "");
+  }
+}
+
+TEST_F(battle, a_save_that_fails_leaves_the_stock_the_labels_and_the_screens_as_they_were) {
+  const std::string before = test::read_text(save_file_path(rt));
+  // A folder where the new text would be written makes the write fail; the old file stays.
+  std::filesystem::create_directory(replacement_path(save_file_path(rt)));
+  rt.random().queue_values({0.5f, 0.1f, 0.5f});  // a Perfect Victory for shelling
+  EXPECT_FALSE(rt.guarded("game_controller", "bombard_button", [this] { controller->bombard_button(); }));
+
+  EXPECT_EQ(test::read_text(save_file_path(rt)), before);
+  EXPECT_EQ(collect_resources::pawns_stored, -1);
+  EXPECT_EQ(collect_resources::food_stored, -1);
+  EXPECT_EQ(collect_resources::coal_stored, -1);
+  EXPECT_EQ(collect_resources::gears_stored, -1);
+  EXPECT_EQ(stock_labels(), std::vector<std::string>(4, "unchanged"));
+  EXPECT_TRUE(controller->battle_screen->active_self());
+  EXPECT_FALSE(controller->result_screen->active_self());
+  EXPECT_FALSE(rt.log().contains("Perfect Victory"));
+
+  // Once the file can be written again, the same press fights and pays once.
+  std::filesystem::remove(replacement_path(save_file_path(rt)));
+  rt.random().queue_values({0.5f, 0.1f, 0.5f});
+  controller->bombard_button();
+  EXPECT_EQ(stored_stock().pawns, 202 + 120);
+  EXPECT_EQ(collect_resources::pawns_stored, 202 + 120);
+  EXPECT_EQ(read_int(load_save_file(rt), "battles"), 1);
 }
 
 TEST(battle_report, reads_word_for_word_with_date_and_time_from_separate_readings) {
