@@ -1,6 +1,9 @@
 #include "app/game_session.hpp"
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
@@ -12,12 +15,27 @@
 
 namespace vantorel::app {
 
+namespace {
+
+// The wall clock in nanoseconds, folded to 32 bits so that both the seconds and their fraction count.
+std::uint32_t clock_seed() {
+  const auto ticks = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
+}
+
+}  // namespace
+
 game_session::game_session(const program_options& options)
     : options_(options), map_(scenes::bundled_map::read(options.map)) {
   rt_.log().set_echo(true);
   // Every line goes to standard error; memory keeps only the latest, for a game left running.
   rt_.log().set_capacity(10000);
   rt_.set_data_dir(options.data_dir);
+  // A fixed seed repeats a run; the clock's makes every run draw anew (the enemy, its placement).
+  const std::uint32_t seed = options.seed.value_or(clock_seed());
+  rt_.random().seed(seed);
+  rt_.log().log("Random seed: " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " repeats this run)");
   location_source source = make_location(options.location, map_.centre_latitude, map_.centre_longitude);
   walker_ = source.walker;
   rt_.set_location(std::move(source.service));

@@ -1,6 +1,7 @@
 #include "app/program_options.hpp"
 
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include <CLI/CLI.hpp>
@@ -38,7 +39,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   cli.get_formatter()->column_width(34);
   program_options o;
   o.assets = assets_dir();
-  std::string data_dir, map, font, location = "keys", screenshot, size, script;
+  std::string data_dir, map, font, location = "keys", screenshot, size, script, seed;
   std::vector<std::string> presses;
   std::optional<int> frames;
   std::optional<float> dt;
@@ -67,6 +68,9 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   cli.add_option("--script", script,
                  "Play the actions of this file (presses, typing, touches, walks, waits, screenshots; see the "
                  "README), then quit; exits 3 when a wait runs out or a button is missing");
+  CLI::Option* seed_option = cli.add_option("--seed", seed,
+                 "Seed the random generator with N (0 to 4294967295) to repeat a run; by default it is "
+                 "seeded from the clock and the log says with what");
   cli.add_option("--size", size, "Window size as WIDTHxHEIGHT (default 450x800, a phone held upright)");
   cli.add_flag("--stats", o.stats, "Print frames per second and draw calls per frame at the end");
 
@@ -113,6 +117,19 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       if (at == std::string::npos || at == 0 || frame < 1 || used != p.size() - at - 1)
         throw std::invalid_argument("--press takes LABEL@FRAME with a frame from 1, not \"" + p + "\"");
       o.presses.push_back({p.substr(0, at), frame});
+    }
+    if (seed_option->count() > 0) {
+      std::size_t used = 0;
+      unsigned long long value = 0;
+      try {
+        // stoull would take "-1" as the largest number.
+        if (!seed.empty() && seed.front() != '-') value = std::stoull(seed, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (seed.empty() || used != seed.size() || value > std::numeric_limits<std::uint32_t>::max())
+        throw std::invalid_argument("--seed takes a whole number from 0 to 4294967295, not \"" + seed + "\"");
+      o.seed = static_cast<std::uint32_t>(value);
     }
     if (!size.empty()) {
       int w = 0, h = 0, used = 0;

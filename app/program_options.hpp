@@ -1,6 +1,7 @@
 // The command line of the vantorel program.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -29,6 +30,8 @@ struct program_options {
   std::optional<std::filesystem::path> screenshot;
   std::vector<scripted_press> presses;
   std::optional<play_script> script;  // --script: played through to its end, then the run ends
+  // The random generator's seed; without one it is taken from the clock, so runs differ.
+  std::optional<std::uint32_t> seed;
   int width = 450;
   int height = 800;
   bool stats = false;

@@ -88,6 +88,23 @@ TEST(program_options, headless_runs_and_scripted_presses) {
   EXPECT_EQ(w.options->height, 900);
 }
 
+TEST(program_options, a_seed_repeats_a_run) {
+  const parsed_command_line none = parse({});
+  ASSERT_TRUE(none.options);
+  EXPECT_FALSE(none.options->seed);
+
+  struct row {
+    const char* seed;
+    std::uint32_t expected;
+  };
+  for (const row r : {row{"0", 0u}, row{"42", 42u}, row{"4294967295", 4294967295u}}) {
+    SCOPED_TRACE(r.seed);
+    const parsed_command_line p = parse({"--seed", r.seed});
+    ASSERT_TRUE(p.options) << p.message;
+    EXPECT_EQ(p.options->seed, r.expected);
+  }
+}
+
 TEST(program_options, rejects_what_it_cannot_run_with) {
   const std::vector<std::string> bad[] = {
       {"--headless", "--screenshot", "x.png"},
@@ -101,6 +118,10 @@ TEST(program_options, rejects_what_it_cannot_run_with) {
       {"--size", "450"},
       {"--size", "10x10"},
       {"--location", "moon"},
+      {"--seed", "-1"},
+      {"--seed", "4294967296"},
+      {"--seed", "12ab"},
+      {"--seed", ""},
       {"--nonsense"},
   };
   for (const auto& args : bad) {
@@ -118,7 +139,7 @@ TEST(program_options, help_explains_every_option) {
   EXPECT_EQ(p.exit_code, 0);
   for (const char* part : {"--data-dir", "XDG_DATA_HOME", "--location", "fixed:LAT,LON", "gpx:FILE", "keys[:LAT,LON]",
                            "gpsd[:HOST[:PORT]]", "--headless", "--frames", "--dt", "--screenshot", "--press", "--map",
-                           "--size", "--stats", "arrow keys"}) {
+                           "--size", "--stats", "--seed", "arrow keys"}) {
     SCOPED_TRACE(part);
     EXPECT_NE(p.message.find(part), std::string::npos);
   }
