@@ -55,7 +55,7 @@ int play(const test::virtual_display& display, const test::scratch_dir& dir, con
                                    "ASAN_OPTIONS=detect_leaks=0",
                                    std::string(VANTOREL_BINARY_DIR) + "/app/vantorel", "--data-dir",
                                    (dir / "data").string(), "--frames", std::to_string(frames), "--dt", "0.02",
-                                   "--screenshot", (dir / (name + ".png")).string()};
+                                   "--screenshot", (dir / (name + ".png")).string(), "--seed", "1"};
   args.insert(args.end(), extra.begin(), extra.end());
   test::child_process program(args, (dir / (name + ".log")).string());
   return program.wait();
