@@ -38,7 +38,7 @@ TEST(window_script, takes_the_screenshots_it_asks_for_and_ends_with_the_script) 
       "sh", "-c",
       "cd '" + dir.path().string() + "' && exec env DISPLAY=" + display.name() +
           " LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
-          std::string(VANTOREL_BINARY_DIR) + "/app/vantorel' --data-dir data --dt 0.05 --script play.txt"};
+          std::string(VANTOREL_BINARY_DIR) + "/app/vantorel' --data-dir data --dt 0.05 --seed 1 --script play.txt"};
   const int status = test::child_process(args, (dir / "run.log").string()).wait();
   const std::string log = test::read_text(dir / "run.log");
   ASSERT_EQ(status, 0) << log;
