@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/script_player.hpp"
+#include "app/world_readiness.hpp"
 
 namespace vantorel::app {
 
@@ -14,6 +15,7 @@ int run_headless(game_session& session, const program_options& options) {
   std::optional<script_player> script;
   if (options.script) script.emplace(*options.script, session.rt(), session.walker());
   const auto start = std::chrono::steady_clock::now();
+  world_readiness readiness;
   double elapsed = 0.0;
   int frames = 0;
   for (int frame = 1; !options.frames || frame <= *options.frames; ++frame) {
@@ -23,6 +25,7 @@ int run_headless(game_session& session, const program_options& options) {
     }
     session.press_scripted(frame);
     session.rt().step(dt);
+    readiness.observe(session.rt());
     elapsed += dt;
     frames = frame;
   }
@@ -30,7 +33,13 @@ int run_headless(game_session& session, const program_options& options) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("frames: %d, %.1f frames per second without drawing\n", frames, frames / seconds);
   }
-  return script ? script_exit_code(*script, "the frame limit") : 0;
+  // A script is the judge of its own run; without one, the run is for the game world.
+  if (script) return script_exit_code(*script, "the frame limit");
+  if (!readiness.ever_ready()) {
+    std::fprintf(stderr, "vantorel: %s\n", readiness.never_ready_line(frames).c_str());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace vantorel::app

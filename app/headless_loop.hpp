@@ -1,4 +1,5 @@
-// Runs the game without a window: a fixed number of frames of a fixed frame time.
+// Runs the game without a window: a fixed number of frames of a fixed frame time. Exits 1 with the
+// reason on standard error when the game world never became ready in that time.
 #pragma once
 
 #include "app/game_session.hpp"

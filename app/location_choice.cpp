@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/location/decimal_number.hpp"
 #include "platform/location/fixed_location.hpp"
 #include "platform/location/gpsd_location.hpp"
 #include "platform/location/gpx_location.hpp"
@@ -11,25 +12,11 @@ namespace vantorel::app {
 
 namespace {
 
-double number(const std::string& text, double low, double high, const std::string& what) {
-  std::size_t used = 0;
-  double value = 0.0;
-  try {
-    value = std::stod(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || !(value >= low && value <= high))
-    throw std::invalid_argument(what + " must be a number from " + std::to_string(static_cast<int>(low)) + " to " +
-                                std::to_string(static_cast<int>(high)) + ", not \"" + text + "\"");
-  return value;
-}
-
 void read_position(location_choice& c, const std::string& text) {
   const std::size_t comma = text.find(',');
   if (comma == std::string::npos) throw std::invalid_argument("a position is LAT,LON, not \"" + text + "\"");
-  c.latitude = number(text.substr(0, comma), -90.0, 90.0, "the latitude");
-  c.longitude = number(text.substr(comma + 1), -180.0, 180.0, "the longitude");
+  c.latitude = platform::require_decimal(text.substr(0, comma), -90.0, 90.0, "the latitude");
+  c.longitude = platform::require_decimal(text.substr(comma + 1), -180.0, 180.0, "the longitude");
 }
 
 }  // namespace
@@ -58,9 +45,9 @@ location_choice location_choice::parse(const std::string& text) {
       if (c.host.empty()) throw std::invalid_argument("gpsd:HOST needs a host name");
       if (port_colon != std::string::npos) {
         c.port = rest.substr(port_colon + 1);
-        number(c.port, 1.0, 65535.0, "the gpsd port");
-        if (c.port.find_first_not_of("0123456789") != std::string::npos)
-          throw std::invalid_argument("the gpsd port must be a whole number, not \"" + c.port + "\"");
+        if (c.port.empty() || c.port.find_first_not_of("0123456789") != std::string::npos || c.port.size() > 5 ||
+            std::stoi(c.port) < 1 || std::stoi(c.port) > 65535)
+          throw std::invalid_argument("the gpsd port must be a whole number from 1 to 65535, not \"" + c.port + "\"");
       }
     }
   } else {

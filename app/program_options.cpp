@@ -1,10 +1,12 @@
 #include "app/program_options.hpp"
 
-#include <cstdio>
-#include <limits>
+#include <cstdint>
 #include <stdexcept>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
+
+#include "platform/location/decimal_number.hpp"
 
 namespace vantorel::app {
 
@@ -21,6 +23,17 @@ Until the game fetches maps itself it plays on the bundled map (--map): it is st
 directory under the name of its box and the player starts in its middle.)";
 
 std::filesystem::path assets_dir() { return VANTOREL_ASSETS_DIR; }
+
+// Numbers on the command line take one form: digits only for a count, and for the rest the location
+// readers' decimal form (an optional minus, digits, a point and more digits: "0.02").
+long long whole_number(const std::string& text, long long low, long long high, const std::string& what) {
+  const bool digits_only = !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
+  const long long value = digits_only ? std::stoll(text) : 0;
+  if (!digits_only || value < low || value > high)
+    throw std::invalid_argument(what + " must be a whole number (digits only) from " + std::to_string(low) + " to " +
+                                std::to_string(high) + ", not \"" + text + "\"");
+  return value;
+}
 
 }  // namespace
 
@@ -39,10 +52,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   cli.get_formatter()->column_width(34);
   program_options o;
   o.assets = assets_dir();
-  std::string data_dir, map, font, location = "keys", screenshot, size, script, seed;
+  std::string data_dir, map, font, location = "keys", screenshot, size, script, seed, frames, dt;
   std::vector<std::string> presses;
-  std::optional<int> frames;
-  std::optional<float> dt;
 
   cli.add_option("--data-dir", data_dir,
                  "Where the save file and map files live (default $XDG_DATA_HOME/vantorel, else "
@@ -58,10 +69,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   cli.add_option("--assets", o.assets, "The folder of the sounds and the bundled map")->default_str("the source tree's assets/");
   cli.add_option("--font", font, "The UI font (default DejaVu Sans)");
   cli.add_flag("--headless", o.headless, "Run without a window (no drawing, no sound)");
-  cli.add_option("--frames", frames, "Run this many frames, then quit (default with --headless: 600)")
-      ->check(CLI::PositiveNumber);
-  cli.add_option("--dt", dt, "Fixed frame time in seconds (default: the real time between frames; 1/60 headless)")
-      ->check(CLI::Range(0.0001, 1.0));
+  cli.add_option("--frames", frames, "Run this many frames, then quit (default with --headless: 600)");
+  cli.add_option("--dt", dt, "Fixed frame time in seconds (default: the real time between frames; 1/60 headless)");
   cli.add_option("--screenshot", screenshot, "Write the last frame to this PNG file (needs the window)");
   cli.add_option("--press", presses,
                  "Press the button with this label just before frame N, as LABEL@N (repeatable), e.g. View@300");
@@ -86,10 +95,13 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
 
   try {
     o.data_dir = data_dir.empty() ? default_data_dir(environment) : std::filesystem::path(data_dir);
+    std::error_code error;
+    if (std::filesystem::exists(o.data_dir, error) && !std::filesystem::is_directory(o.data_dir, error))
+      throw std::invalid_argument("the data directory " + o.data_dir.string() + " is a file, not a folder: give --data-dir a folder");
     o.location = location_choice::parse(location);
     o.map = map.empty() ? o.assets / "maps" / "hcmc-district1-api-reply.osm" : std::filesystem::path(map);
     o.font = font.empty() ? std::filesystem::path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf") : std::filesystem::path(font);
-    o.frames = frames;
+    if (!frames.empty()) o.frames = static_cast<int>(whole_number(frames, 1, 100000000, "--frames"));
     if (!script.empty()) {
       o.script = read_play_script(script);
       if (o.headless && o.script->takes_screenshots())
@@ -99,7 +111,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
     }
     // A script ends the run itself; every wait in it has a limit.
     if (o.headless && !o.frames && !o.script) o.frames = 600;
-    o.dt = dt;
+    if (!dt.empty()) o.dt = static_cast<float>(platform::require_decimal(dt, 0.0001, 1.0, "--dt"));
     if (o.headless && !o.dt) o.dt = 1.0f / 60.0f;
     if (!screenshot.empty()) {
       if (o.headless) throw std::invalid_argument("--screenshot needs the window: leave out --headless");
@@ -107,37 +119,17 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
     }
     for (const std::string& p : presses) {
       const std::size_t at = p.rfind('@');
-      std::size_t used = 0;
-      int frame = 0;
-      try {
-        frame = at == std::string::npos ? 0 : std::stoi(p.substr(at + 1), &used);
-      } catch (const std::exception&) {
-        frame = 0;
-      }
-      if (at == std::string::npos || at == 0 || frame < 1 || used != p.size() - at - 1)
-        throw std::invalid_argument("--press takes LABEL@FRAME with a frame from 1, not \"" + p + "\"");
-      o.presses.push_back({p.substr(0, at), frame});
+      if (at == std::string::npos || at == 0)
+        throw std::invalid_argument("--press takes LABEL@FRAME, such as View@300, not \"" + p + "\"");
+      o.presses.push_back({p.substr(0, at), static_cast<int>(whole_number(p.substr(at + 1), 1, 100000000, "the frame of --press"))});
     }
-    if (seed_option->count() > 0) {
-      std::size_t used = 0;
-      unsigned long long value = 0;
-      try {
-        // stoull would take "-1" as the largest number.
-        if (!seed.empty() && seed.front() != '-') value = std::stoull(seed, &used);
-      } catch (const std::exception&) {
-        used = 0;
-      }
-      if (seed.empty() || used != seed.size() || value > std::numeric_limits<std::uint32_t>::max())
-        throw std::invalid_argument("--seed takes a whole number from 0 to 4294967295, not \"" + seed + "\"");
-      o.seed = static_cast<std::uint32_t>(value);
-    }
+    if (seed_option->count() > 0) o.seed = static_cast<std::uint32_t>(whole_number(seed, 0, 4294967295, "--seed"));
     if (!size.empty()) {
-      int w = 0, h = 0, used = 0;
-      if (std::sscanf(size.c_str(), "%dx%d%n", &w, &h, &used) != 2 || used != static_cast<int>(size.size()) || w < 100 || h < 100 ||
-          w > 8192 || h > 8192)
-        throw std::invalid_argument("--size takes WIDTHxHEIGHT from 100x100 to 8192x8192, not \"" + size + "\"");
-      o.width = w;
-      o.height = h;
+      const std::size_t x = size.find('x');
+      if (x == std::string::npos)
+        throw std::invalid_argument("--size takes WIDTHxHEIGHT such as 450x800, not \"" + size + "\"");
+      o.width = static_cast<int>(whole_number(size.substr(0, x), 100, 8192, "the width of --size"));
+      o.height = static_cast<int>(whole_number(size.substr(x + 1), 100, 8192, "the height of --size"));
     }
   } catch (const std::exception& e) {
     result.exit_code = 2;

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "app/script_player.hpp"
+#include "app/world_readiness.hpp"
 
 #include "platform/location/key_walking_location.hpp"
 #include "platform/sdl/gl_renderer.hpp"
@@ -61,6 +62,7 @@ int run_window(game_session& session, const program_options& options) {
   std::deque<double> recent;  // real seconds of the latest frames
   long draw_calls = 0;
   bool quit = false;
+  world_readiness readiness;  // what keeps the world from being shown goes on screen
   for (int frame = 1; !quit && (!options.frames || frame <= *options.frames); ++frame) {
     int width = 0, height = 0;
     window.size(width, height);
@@ -96,6 +98,8 @@ int run_window(game_session& session, const program_options& options) {
     const float dt = options.dt.value_or(static_cast<float>(std::min(real, 0.1)));
     rt.step(dt);
     elapsed += dt;
+    readiness.observe(rt);
+    ui.set_status_line(readiness.problem());
     draw_calls = renderer.last_draw_calls();
     if (frame > 1) {
       recent.push_back(real);

@@ -11,6 +11,7 @@ void debug_log::log(std::string_view text) {
 
 void debug_log::error(std::string_view text) {
   if (echo_) std::cerr << "error: " << text << '\n';
+  last_error_ = text;
   keep({log_line::level::error, std::string(text)});
 }
 

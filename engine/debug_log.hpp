@@ -27,7 +27,12 @@ public:
   bool contains(std::string_view text) const { return count(text) > 0; }
   // True when some line holds `fragment`.
   bool mentions(std::string_view fragment) const;
-  void clear() { lines_.clear(); }
+  // The text of the latest error line, also when the lines kept no longer hold it; empty when none.
+  const std::string& last_error() const { return last_error_; }
+  void clear() {
+    lines_.clear();
+    last_error_.clear();
+  }
 
   // Also write each line to standard error (the program does; tests do not).
   void set_echo(bool echo) { echo_ = echo; }
@@ -39,6 +44,7 @@ private:
   void keep(log_line line);
 
   std::vector<log_line> lines_;
+  std::string last_error_;
   bool echo_ = false;
   std::size_t capacity_ = 0;
 };

@@ -2,6 +2,8 @@
 // (gpsd, a fixed point, a GPX track, keys); simulated_location serves tests and offline play.
 #pragma once
 
+#include <string>
+
 namespace vantorel::engine {
 
 enum class location_status { stopped, initializing, running, failed };
@@ -24,6 +26,8 @@ public:
   virtual location_status status() const = 0;
   // The last fix the service has; before the first one, whatever the source reports (zeros here).
   virtual location_fix last_data() const = 0;
+  // Why the service failed, for the player; empty when it did not or cannot say.
+  virtual std::string failure() const { return {}; }
   // Called by the runtime at the start of every frame with the frame clock.
   virtual void poll(double /*frame_time*/) {}
 };

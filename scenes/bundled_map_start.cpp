@@ -12,6 +12,12 @@ namespace {
 // The map reader resets the world this close to the box's edge; the player is brought back to the
 // middle when it is no further in.
 constexpr double reader_margin = 0.002;
+
+const char* kind_of(const std::filesystem::path& path) {
+  if (std::filesystem::is_directory(path)) return "a folder";
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(path))) return "a broken link";
+  return "not a plain file";
+}
 }  // namespace
 
 void bundled_map_start::start() {
@@ -19,7 +25,17 @@ void bundled_map_start::start() {
   const fs::path dir = rt().data_dir();
   fs::create_directories(dir);
   const fs::path stored = dir / map.stored_name;
-  if (!fs::exists(stored)) {
+  // Something under the map's name that is no file (a folder, a broken link) is the player's to
+  // move: the map can be neither read nor stored there, and going on would only reset the world.
+  const bool taken = fs::exists(fs::symlink_status(stored));
+  if (taken && !fs::is_regular_file(stored)) {
+    const std::string why = fmt::format("{} in {} is not a map file ({}): move it away to play", map.stored_name,
+                                        dir.string(), kind_of(stored));
+    rt().log().error(why);
+    if (status) status->text = "The map file cannot be read: " + why + ".";
+    return;
+  }
+  if (!taken) {
     fs::copy_file(map.file, stored);
     rt().log().log("Stored the bundled map as " + map.stored_name);
   }

@@ -73,21 +73,18 @@ void map_reader::setup() {
     // While the centre is unset (first start, or after a reset) the first map file is taken as it is.
     if (!holds_fix && !(centre == engine::vector3::zero())) continue;
 
-    bool empty = false;
     try {
       std::string text = whole_text(path);
-      empty = text.empty();
-      if (!empty) chart_file(std::move(text));
+      // An empty file (a download cut short) is no map either: resetting for it would throw the good
+      // map of this listing away with it, and it would come back on every start.
+      if (text.empty()) throw std::runtime_error("the file is empty");
+      chart_file(std::move(text));
     } catch (const std::exception& failure) {
       // A bad file would come back on every start; drop it and let the next one (or a download) serve.
       log.error("Unreadable map file " + name + ": " + failure.what());
       fs::remove(path);
       log.log("Deleted unreadable map file " + name);
       continue;
-    }
-    if (empty) {
-      reset();
-      return;
     }
     used_file = path;
     top_long = box->b;

@@ -43,8 +43,8 @@ public:
   void update() override;
 
   // Lists the map files, reads every one whose box holds the fix (any first one while the centre is
-  // unset), and resets when none could be read. A file that is not a readable map is logged and
-  // deleted, and the next one is tried.
+  // unset), and resets when none could be read. A file that is not a readable map (an empty one too)
+  // is logged and deleted, and the next one is tried.
   void setup();
 
   // Reads the whole text of a map file into the world model. All or nothing: on a throw (XML not

@@ -1,5 +1,8 @@
 #include "game/map/osm_way.hpp"
 
+#include <cmath>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace vantorel::game {
@@ -32,6 +35,8 @@ osm_way::osm_way(const pugi::xml_node& node) {
     const std::string_view k = GetAttribute<std::string_view>("k", tag.node());
     if (k == "building:levels") {
       height_ = GetAttribute<float>("v", tag.node()) * 3.0f;
+      // Levels such as 2e38 fit a float; three times them do not.
+      if (!std::isfinite(height_)) throw std::runtime_error("way " + std::to_string(id_) + ": building:levels too large");
     } else if (k == "building") {
       is_building_ = GetAttribute<std::string_view>("v", tag.node()) == "yes";
     } else if (k == "highway") {

@@ -82,7 +82,10 @@ std::string_view read_string_in_place(const save_document& object, std::string_v
 float read_float(const save_document& object, std::string_view name) {
   const auto& value = member_of(object, name);
   if (!value.is_number()) wrong_type(name, "number", value);
-  return static_cast<float>(value.get<double>());
+  // 1e300 is a JSON number but no position: it would become an infinite float.
+  const auto narrowed = static_cast<float>(value.get<double>());
+  if (!std::isfinite(narrowed)) wrong_type(name, "number that fits a float", value);
+  return narrowed;
 }
 
 engine::local_date_time read_date_time(const save_document& object, std::string_view name) {

@@ -47,11 +47,13 @@ void gpsd_location::poll(double /*frame_time*/) {
       return;
     }
     const gps_fix_t& f = gps_->data.fix;
-    if (f.mode >= MODE_2D && std::isfinite(f.latitude) && std::isfinite(f.longitude)) {
+    // A report whose position is not a real one (not a number, off the globe) is no fix.
+    const bool on_globe = f.latitude >= -90.0 && f.latitude <= 90.0 && f.longitude >= -180.0 && f.longitude <= 180.0;
+    if (f.mode >= MODE_2D && on_globe) {
       fix_.latitude = static_cast<float>(f.latitude);
       fix_.longitude = static_cast<float>(f.longitude);
-      if (f.mode >= MODE_3D && std::isfinite(f.altMSL)) fix_.altitude = static_cast<float>(f.altMSL);
-      if (std::isfinite(f.eph)) fix_.horizontal_accuracy = static_cast<float>(f.eph);
+      if (f.mode >= MODE_3D && std::isfinite(f.altMSL) && std::abs(f.altMSL) < 1e6) fix_.altitude = static_cast<float>(f.altMSL);
+      if (std::isfinite(f.eph) && f.eph >= 0.0 && f.eph < 1e7) fix_.horizontal_accuracy = static_cast<float>(f.eph);
       // A report without a time (gpsd's first one, often) is stamped with the wall clock.
       fix_.timestamp = f.time.tv_sec != 0
                            ? static_cast<double>(f.time.tv_sec) + static_cast<double>(f.time.tv_nsec) * 1e-9

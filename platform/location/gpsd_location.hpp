@@ -26,7 +26,7 @@ public:
   void poll(double frame_time) override;
 
   // Why the last connection failed; empty when it did not.
-  const std::string& failure() const { return failure_; }
+  std::string failure() const override { return failure_; }
 
 private:
   struct connection;

@@ -19,7 +19,8 @@ class gpx_track {
 public:
   // Reads every trkpt of every track segment, in document order. Points carry their <time> (ISO
   // 8601, UTC); a track without any times is taken as one point a second. Throws when the text is
-  // not GPX, holds no point, mixes timed and untimed points or goes back in time.
+  // not GPX, holds no point, mixes timed and untimed points or goes back in time, and when a number
+  // or time is not of its form or out of range, naming it and its line.
   static gpx_track parse(const std::string& text);
   static gpx_track load(const std::filesystem::path& file);
 
@@ -32,7 +33,7 @@ private:
 };
 
 // Seconds since 1970-01-01 UTC of an ISO 8601 time such as "2024-05-01T10:00:00Z" or
-// "2024-05-01T10:00:00.5+02:00". Throws on any other form.
+// "2024-05-01T10:00:00.5+02:00" (digits exactly where they stand). Throws on any other form.
 double parse_iso8601(const std::string& text);
 
 }  // namespace vantorel::platform

@@ -139,12 +139,25 @@ int ui_painter::draw(const scene_index& index, const engine::camera* camera, eng
     ImGui::PopStyleVar(3);
   }
 
+  draw_status_line(width, height);
   ImGui::Render();
   ImDrawData* data = ImGui::GetDrawData();
   ImGui_ImplOpenGL3_RenderDrawData(data);
   int draws = 0;
   for (int i = 0; i < data->CmdListsCount; ++i) draws += data->CmdLists[i]->CmdBuffer.Size;
   return draws;
+}
+
+void ui_painter::draw_status_line(float width, float height) {
+  if (status_line_.empty()) return;
+  constexpr float size = 16.0f, margin = 8.0f;
+  ImDrawList* front = ImGui::GetForegroundDrawList();
+  ImFont* font = ImGui::GetFont();
+  const float wrap = width - 2.0f * margin;
+  const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, wrap, status_line_.c_str());
+  const ImVec2 corner(margin, height - margin - extent.y);
+  front->AddRectFilled(ImVec2(0.0f, corner.y - margin), ImVec2(width, height), IM_COL32(20, 20, 20, 220));
+  front->AddText(font, size, corner, IM_COL32(255, 210, 120, 255), status_line_.c_str(), nullptr, wrap);
 }
 
 void ui_painter::deliver_presses() {

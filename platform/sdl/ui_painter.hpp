@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/camera.hpp"
@@ -37,9 +38,15 @@ public:
   int draw(const scene_index& index, const engine::camera* camera, engine::screen_size screen);
   // Presses the buttons clicked in the last frame drawn.
   void deliver_presses();
+  // A line the program shows at the bottom of the screen over everything, such as why the game
+  // cannot start; empty shows none.
+  void set_status_line(std::string text) { status_line_ = std::move(text); }
 
 private:
+  void draw_status_line(float width, float height);
+
   std::vector<engine::button*> pressed_;
+  std::string status_line_;
 };
 
 }  // namespace vantorel::platform

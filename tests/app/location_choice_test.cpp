@@ -46,10 +46,28 @@ TEST(location_choice, reads_every_form) {
 
 TEST(location_choice, rejects_malformed_forms) {
   for (const char* text : {"", "fixed", "fixed:52.5", "fixed:91,0", "fixed:0,181", "fixed:a,b", "fixed:1,2,3",
-                           "keys:", "gpx:", "gpsd:", "gpsd::2947", "gpsd:host:port", "gpsd:host:70000", "walk"}) {
+                           "keys:", "gpx:", "gpsd:", "gpsd::2947", "gpsd:host:port", "gpsd:host:70000", "walk",
+                           "gpsd:host:", "gpsd:host:0", "gpsd:host:99999999999999999999"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(location_choice::parse(text), std::invalid_argument);
   }
+}
+
+TEST(location_choice, takes_one_number_form_and_says_which) {
+  for (const char* text : {"fixed: 10.78, 106.69", "fixed:10.78 ,106.69", "fixed:0x1p3,0", "fixed:1e1,0", "fixed:+1,0",
+                           "fixed:inf,0", "fixed:nan,0", "fixed:.5,0", "fixed:1.,0", "fixed:1,--2", "keys:1,2e0",
+                           "fixed:10,5,", "fixed:-,0"}) {
+    SCOPED_TRACE(text);
+    try {
+      location_choice::parse(text);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("must be a decimal number such as -33.865 from"), std::string::npos) << e.what();
+    }
+  }
+  const location_choice c = location_choice::parse("fixed:-0.5,7");
+  EXPECT_EQ(c.latitude, -0.5);
+  EXPECT_EQ(c.longitude, 7.0);
 }
 
 TEST(location_choice, makes_the_source_it_names) {

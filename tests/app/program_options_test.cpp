@@ -117,10 +117,22 @@ TEST(program_options, rejects_what_it_cannot_run_with) {
       {"--press", "View@3x"},
       {"--size", "450"},
       {"--size", "10x10"},
+      {"--size", " 450x800"},
+      {"--size", "450x800x"},
+      {"--size", "0x1C2x800"},
+      {"--frames", "0x10"},
+      {"--frames", "1e3"},
+      {"--frames", "+60"},
+      {"--dt", "1e-2"},
+      {"--dt", " 0.02"},
+      {"--dt", "nan"},
+      {"--press", "View@+3"},
       {"--location", "moon"},
       {"--seed", "-1"},
       {"--seed", "4294967296"},
       {"--seed", "12ab"},
+      {"--seed", "+5"},
+      {"--seed", " 5"},
       {"--seed", ""},
       {"--nonsense"},
   };
@@ -130,6 +142,27 @@ TEST(program_options, rejects_what_it_cannot_run_with) {
     EXPECT_FALSE(p.options);
     EXPECT_NE(p.exit_code, 0);
     EXPECT_NE(p.message.find("--help"), std::string::npos);
+  }
+}
+
+TEST(program_options, a_bad_number_is_told_the_form_numbers_take) {
+  struct row {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const row rows[] = {
+      {{"--dt", "1e-2"}, "--dt must be a decimal number such as -33.865 from 0.0001 to 1, not \"1e-2\""},
+      {{"--frames", "0x10"}, "--frames must be a whole number (digits only) from 1 to 100000000, not \"0x10\""},
+      {{"--size", "450x 800"}, "the height of --size must be a whole number (digits only) from 100 to 8192, not \" 800\""},
+      {{"--press", "View@3x"}, "the frame of --press must be a whole number (digits only) from 1"},
+      {{"--location", "fixed:0x1p3,0"}, "the latitude must be a decimal number such as -33.865 from -90 to 90, not \"0x1p3\""},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.message);
+    const parsed_command_line p = parse(r.args);
+    EXPECT_FALSE(p.options);
+    EXPECT_EQ(p.exit_code, 2);
+    EXPECT_EQ(p.message.rfind(r.message, 0), 0u) << p.message;
   }
 }
 

@@ -140,15 +140,21 @@ TEST_F(map_world, missing_data_directory_fails_without_reset) {
   EXPECT_EQ(scene_index(), 2);
 }
 
-TEST_F(map_world, an_empty_map_file_resets_unread) {
-  const auto path = write(berlin_file, "");
+TEST_F(map_world, an_empty_map_file_never_costs_the_good_one) {
+  // The good file is listed first; the empty one's box holds the fix too.
+  const auto good = write(berlin_file, berlin_map());
   enter_world(52.52f, 13.40f);
-  EXPECT_FALSE(reader()->is_ready());
-  EXPECT_EQ(rt.log().count("Reseting World."), 1u);
-  EXPECT_TRUE(reader()->used_file.empty());
-  EXPECT_TRUE(fs::exists(path)) << "the empty file was never the used file";
+  ASSERT_TRUE(reader()->is_ready());
+  const auto empty = write("key.52.526,,13.406.txt", "");
+  rt.load_scene_now("game_world");
   rt.step(0.1f);
-  EXPECT_EQ(scene_index(), 1);
+  EXPECT_TRUE(reader()->is_ready());
+  EXPECT_EQ(reader()->used_file, good.string());
+  EXPECT_TRUE(fs::exists(good));
+  EXPECT_FALSE(fs::exists(empty));
+  EXPECT_TRUE(rt.log().mentions("key.52.526,,13.406.txt: the file is empty"));
+  EXPECT_FALSE(rt.log().contains("Reseting World."));
+  EXPECT_EQ(scene_index(), 2);
 }
 
 TEST_F(map_world, a_centre_at_the_origin_counts_as_unset) {
@@ -212,6 +218,12 @@ std::vector<bad_map> bad_maps() {
       {"a node without lat", map_text(berlin_bounds, R"(<node id="1" lon="13.40"/>)")},
       {"levels 2;3", map_text(berlin_bounds, R"(<way id="1" visible="true"><tag k="building:levels" v="2;3"/></way>)")},
       {"a way without visible", map_text(berlin_bounds, R"(<way id="1"><nd ref="1"/></way>)")},
+      {"empty", ""},
+      {"bounds off the plane", map_text(R"(minlat="52.515" minlon="3e38" maxlat="52.525" maxlon="13.405")", "")},
+      {"bounds spanning the float range",
+       map_text(R"(minlat="52.515" minlon="-3e38" maxlat="52.525" maxlon="3e38")", "")},
+      {"a node off the plane", map_text(berlin_bounds, R"(<node id="1" lat="52.52" lon="3e38"/>)")},
+      {"a node at nan", map_text(berlin_bounds, R"(<node id="1" lat="nan" lon="13.40"/>)")},
   };
 }
 

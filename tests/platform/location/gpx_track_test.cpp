@@ -70,10 +70,38 @@ TEST(gpx_track, rejects_what_is_not_a_usable_track) {
       "<gpx><trk><trkseg><trkpt lat='1' lon='2'><time>2024-05-01T10:00:09Z</time></trkpt>"
       "<trkpt lat='1' lon='3'><time>2024-05-01T10:00:00Z</time></trkpt></trkseg></trk></gpx>",  // backwards
       "<gpx><trk><trkseg><trkpt lat='1' lon='2'><time>yesterday</time></trkpt></trkseg></trk></gpx>",
+      "<gpx><trk><trkseg><trkpt lat='nan' lon='nan'/></trkseg></trk></gpx>",                    // not a place
+      "<gpx><trk><trkseg><trkpt lat='1e1' lon='2'/></trkseg></trk></gpx>",                      // an exponent
+      "<gpx><trk><trkseg><trkpt lat='1' lon='2'><ele>inf</ele></trkpt></trkseg></trk></gpx>",   // endless height
+      "<gpx><trk><trkseg><trkpt lat='1' lon='2'><time>2024-01-01T00:00:00Z</time></trkpt>"
+      "<trkpt lat='1' lon='3'><time>2024-01-01T00:00:nanZ</time></trkpt></trkseg></trk></gpx>",  // nan seconds
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     EXPECT_ANY_THROW(gpx_track::parse(text));
+  }
+}
+
+TEST(gpx_track, names_a_bad_number_and_its_line) {
+  struct row {
+    std::string points, message;
+  };
+  const row rows[] = {
+      {"\n<trkpt lat=\"1e999\" lon=\"2\"/>",
+       "GPX line 2: lat must be a decimal number such as -33.865 from -90 to 90, not \"1e999\""},
+      {"<trkpt lat=\"1\" lon=\"181\"/>", "GPX line 1: lon must be a decimal number such as -33.865 from -180 to 180, not \"181\""},
+      {"<trkpt lat=\"1\" lon=\"2\">\n\n<ele>abc</ele></trkpt>", "GPX line 3: ele must be a decimal number"},
+      {"<trkpt lat=\"1\" lon=\"2\">\n<time>2024-01-01T00:00:nanZ</time></trkpt>",
+       "GPX line 2: time \"2024-01-01T00:00:nanZ\" is not an ISO 8601 time"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.points);
+    try {
+      gpx_track::parse("<gpx><trk><trkseg>" + r.points + "</trkseg></trk></gpx>");
+      ADD_FAILURE() << "read";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(r.message, 0), 0u) << e.what();
+    }
   }
 }
 
@@ -84,6 +112,13 @@ TEST(parse_iso8601, reads_utc_offsets_and_fractions) {
   EXPECT_DOUBLE_EQ(parse_iso8601("2024-05-01T09:30:00-00:30"), 1714557600.0);
   EXPECT_ANY_THROW(parse_iso8601("2024-02-30T10:00:00Z"));
   EXPECT_ANY_THROW(parse_iso8601("2024-05-01T10:00:00"));
+  EXPECT_DOUBLE_EQ(parse_iso8601("2016-12-31T23:59:60Z"), 1483228800.0);  // a leap second
+  for (const char* bad : {"2024-05-01T10:00:nanZ", "2024-05-01T10:00:1e1Z", "2024-05-01T10:00:00.Z", " 2024-05-01T10:00:00Z",
+                          "2024-5-01T10:00:00Z", "2024-05-01T10:00:00+2:00", "2024-05-01T10:00:00+02:00x",
+                          "2024-05-01T24:00:00Z", "2024-05-01T10:00:61Z", "2024-05-01"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_ANY_THROW(parse_iso8601(bad));
+  }
 }
 
 TEST(gpx_location, replays_the_track_on_the_frame_clock_from_its_first_start) {

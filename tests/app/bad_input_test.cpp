@@ -1,0 +1,166 @@
+// Bad input through the real program, headless: damaged location files, damaged or odd map files
+// in the data directory, odd options and unreachable sources. Each case ends with the exit code and
+// the message a player would see, the program never crashes, and the player's own files in the data
+// directory are the same afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/platform/child_process.hpp"
+#include "tests/support/paths.hpp"
+
+namespace vantorel::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The name the bundled map is stored under, and a map file beside it whose box holds its middle too.
+const char* const bundled_name = "key.10.790,,106.696.txt";
+const char* const neighbour_name = "key.10.791,,106.697.txt";
+
+const char* const save_file = R"({"user_name":"Lan","empire_name":"Saigon Rising","capital_name":"Ben Thanh",)"
+                              R"("user_level":1,"buildings":0,"battles":0,"pawns":202,"food":546,"coal":1984,)"
+                              R"("gears":19,"hacker":false,"last_battle":"20240305","building_obj":[],"achievement_obj":[]})";
+
+std::string gpx(const std::string& points) { return "<gpx><trk><trkseg>" + points + "</trkseg></trk></gpx>"; }
+
+void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string bundled_map_text() { return test::read_text(test::source_dir() / "assets/maps/hcmc-district1-api-reply.osm"); }
+
+// Every regular file of the directory, by name, with its bytes.
+std::map<std::string, std::string> files_of(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = test::read_text(entry.path());
+  return files;
+}
+
+struct bad_input {
+  const char* what;
+  // Lays out the data directory (which holds the player's save file already) and other files.
+  std::function<void(const fs::path& data, const fs::path& scratch)> prepare;
+  // The options after --headless (and --data-dir with the data directory, unless they name another
+  // one); "@" stands for the scratch directory.
+  std::vector<std::string> options;
+  int exit_code;
+  // A line the program prints must hold this (empty: not checked); a run that failed ends with
+  // "vantorel: " and the reason, and a command line it refused is answered with the form it takes.
+  std::string message;
+  // Files of the data directory that must be there, unchanged, afterwards (the save file always).
+  std::vector<std::string> kept;
+};
+
+std::vector<bad_input> cases() {
+  const auto nothing = [](const fs::path&, const fs::path&) {};
+  const auto track = [](std::string text) {
+    return [text](const fs::path&, const fs::path& scratch) { write(scratch / "track.gpx", text); };
+  };
+  const auto good_then_empty = [](const fs::path& data, const fs::path&) {
+    write(data / bundled_name, bundled_map_text());
+    write(data / neighbour_name, "");
+  };
+  return {
+      {"a plain run", nothing, {}, 0, "", {}},
+      {"a GPX time of nan seconds", track(gpx(R"(<trkpt lat="10.785" lon="106.691"><time>2024-01-01T00:00:00Z</time></trkpt>
+<trkpt lat="10.786" lon="106.691"><time>2024-01-01T00:00:nanZ</time></trkpt>)")),
+       {"--location", "gpx:@/track.gpx"}, 1, "line 2: time \"2024-01-01T00:00:nanZ\" is not an ISO 8601 time", {}},
+      {"a GPX point at nan", track(gpx(R"(<trkpt lat="nan" lon="nan"/>)")), {"--location", "gpx:@/track.gpx"}, 1,
+       "GPX line 1: lat must be a decimal number such as -33.865 from -90 to 90, not \"nan\"", {}},
+      {"a GPX latitude of 1e999", track(gpx(R"(<trkpt lat="1e999" lon="106.691"/>)")),
+       {"--location", "gpx:@/track.gpx"}, 1, "lat must be a decimal number such as -33.865 from -90 to 90, not \"1e999\"", {}},
+      {"a GPX elevation that is no number", track(gpx("\n<trkpt lat=\"10.785\" lon=\"106.691\"><ele>abc</ele></trkpt>")),
+       {"--location", "gpx:@/track.gpx"}, 1, "GPX line 2: ele must be a decimal number", {}},
+      {"an empty map file after a good one", good_then_empty, {}, 0, "", {bundled_name}},
+      {"an empty map file alone", [](const fs::path& data, const fs::path&) { write(data / bundled_name, ""); }, {}, 0,
+       "", {}},
+      {"map bounds off the plane",
+       [](const fs::path& data, const fs::path&) {
+         write(data / bundled_name,
+               R"(<osm><bounds minlat="10.78" minlon="3e38" maxlat="10.79" maxlon="106.696"/></osm>)");
+       },
+       {}, 0, "", {}},
+      {"a folder named as the map file", [](const fs::path& data, const fs::path&) { fs::create_directory(data / bundled_name); },
+       {}, 1, "the game world never became ready: key.10.790,,106.696.txt in @/data is not a map file (a folder)", {}},
+      {"a dangling link named as the map file",
+       [](const fs::path& data, const fs::path& scratch) { fs::create_symlink(scratch / "gone.osm", data / bundled_name); },
+       {}, 1, "is not a map file (a broken link): move it away to play", {}},
+      {"outside every map", nothing, {"--location", "fixed:0,0"}, 1, "the game world never became ready", {}},
+      {"no gpsd", nothing, {"--location", "gpsd:127.0.0.1:1"}, 1,
+       "the game world never became ready: the location service failed: cannot reach gpsd at 127.0.0.1:1", {}},
+      {"spaces in a position", nothing, {"--location", "fixed: 10.78, 106.69"}, 2,
+       "the latitude must be a decimal number such as -33.865 from -90 to 90, not \" 10.78\"", {}},
+      {"a hexadecimal latitude", nothing, {"--location", "fixed:0x1p3,0"}, 2,
+       "the latitude must be a decimal number such as -33.865", {}},
+      {"an exponent as the frame time", nothing, {"--dt", "1e-2"}, 2, "--dt must be a decimal number", {}},
+      {"the data directory is a file",
+       [](const fs::path&, const fs::path& scratch) { write(scratch / "plain-file", "mine"); },
+       {"--data-dir", "@/plain-file"}, 2, "is a file, not a folder", {}},
+  };
+}
+
+// The text with "@" standing for the scratch directory.
+std::string with_scratch(std::string text, const fs::path& scratch) {
+  if (const auto at = text.find('@'); at != std::string::npos) text.replace(at, 1, scratch.string());
+  return text;
+}
+
+// The last line of a text that is not empty.
+std::string last_line(const std::string& text) {
+  std::size_t end = text.find_last_not_of('\n');
+  if (end == std::string::npos) return "";
+  const std::size_t start = text.rfind('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+TEST(bad_input, never_crashes_loops_loses_a_file_or_passes_as_success) {
+  for (const bad_input& c : cases()) {
+    SCOPED_TRACE(c.what);
+    test::scratch_dir scratch("bad-input");
+    const fs::path data = scratch / "data";
+    fs::create_directory(data);
+    write(data / "user_data.json", save_file);
+    c.prepare(data, scratch.path());
+    const std::map<std::string, std::string> before = files_of(data);
+
+    std::vector<std::string> args = {std::string(VANTOREL_BINARY_DIR) + "/app/vantorel", "--headless", "--frames", "120"};
+    if (std::find(c.options.begin(), c.options.end(), "--data-dir") == c.options.end())
+      args.insert(args.end(), {"--data-dir", data.string()});
+    for (std::string option : c.options) {
+      args.push_back(with_scratch(option, scratch.path()));
+    }
+    const fs::path log = scratch / "run.log";
+    test::child_process program(args, log.string());
+    EXPECT_EQ(program.wait(), c.exit_code);
+    const std::string output = test::read_text(log);
+    const std::string line = last_line(output);
+    const std::string message = with_scratch(c.message, scratch.path());
+    if (!message.empty()) {
+      EXPECT_NE(output.find(message), std::string::npos) << output.substr(0, 4000);
+    }
+    if (c.exit_code == 1) {
+      EXPECT_EQ(line.rfind("vantorel: ", 0), 0u) << "last line: " << line;
+      EXPECT_NE(line.find(message), std::string::npos) << "last line: " << line;
+    }
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output.substr(0, 4000);
+
+    const std::map<std::string, std::string> after = fs::is_directory(data) ? files_of(data) : before;
+    std::vector<std::string> kept = c.kept;
+    kept.push_back("user_data.json");
+    for (const std::string& name : kept) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(before.count(name));
+      ASSERT_TRUE(after.count(name)) << "lost";
+      EXPECT_TRUE(after.at(name) == before.at(name)) << "changed";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vantorel::app
