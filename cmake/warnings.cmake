@@ -6,7 +6,12 @@ target_compile_options(vantorel_flags INTERFACE
 if(VANTOREL_WERROR)
   target_compile_options(vantorel_flags INTERFACE -Werror)
 endif()
-if(VANTOREL_SANITIZE)
+if(VANTOREL_FUZZ)
+  # Every library is instrumented for libFuzzer; only the fuzz programs link its main.
+  target_compile_options(vantorel_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(vantorel_flags INTERFACE -fsanitize=address,undefined)
+elseif(VANTOREL_SANITIZE)
   target_compile_options(vantorel_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(vantorel_flags INTERFACE -fsanitize=address,undefined)
 endif()
