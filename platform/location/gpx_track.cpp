@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include <pugixml.hpp>
 
@@ -131,6 +132,8 @@ gpx_track gpx_track::parse(const std::string& text) {
 }
 
 gpx_track gpx_track::load(const std::filesystem::path& file) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) throw std::runtime_error("the GPX file " + file.string() + " is a folder");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open GPX file " + file.string());
   std::ostringstream text;

@@ -77,6 +77,8 @@ std::vector<bad_input> cases() {
        {"--location", "gpx:@/track.gpx"}, 1, "lat must be a decimal number such as -33.865 from -90 to 90, not \"1e999\"", {}},
       {"a GPX elevation that is no number", track(gpx("\n<trkpt lat=\"10.785\" lon=\"106.691\"><ele>abc</ele></trkpt>")),
        {"--location", "gpx:@/track.gpx"}, 1, "GPX line 2: ele must be a decimal number", {}},
+      {"a folder as the GPX file", nothing, {"--location", "gpx:@"}, 1, "the GPX file @ is a folder", {}},
+      {"a GPX file that is not there", nothing, {"--location", "gpx:@/gone.gpx"}, 1, "cannot open GPX file @/gone.gpx", {}},
       {"an empty map file after a good one", good_then_empty, {}, 0, "", {bundled_name}},
       {"an empty map file alone", [](const fs::path& data, const fs::path&) { write(data / bundled_name, ""); }, {}, 0,
        "", {}},
