@@ -100,6 +100,34 @@ TEST(window_screenshot, shows_the_streets_around_the_player_and_the_view_switch_
   EXPECT_GT(count_colour(high, scenes::world_colours::player), 300);
 }
 
+TEST(window_screenshot, what_keeps_the_world_from_starting_is_written_at_the_bottom) {
+  test::scratch_dir dir("screenshot");
+  const test::virtual_display display(dir);
+  // The line is amber on a dark band across the bottom of the screen.
+  const engine::colour amber{1.0f, 210.0f / 255.0f, 120.0f / 255.0f};
+  struct row {
+    const char* name;
+    const char* location;
+    bool line_shown;
+  };
+  for (const row& r : {row{"nogpsd", "gpsd:127.0.0.1:1", true}, row{"outside", "fixed:0,0", false}}) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(play(display, dir, r.name, 30, {"--location", r.location}), 0) << test::read_text(dir / (std::string(r.name) + ".log"));
+    const picture p = load_png(dir / (std::string(r.name) + ".png"));
+    int bottom = 0, elsewhere = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const int n = count_colour({1, 1, {p.pixels[static_cast<std::size_t>(y * p.width + x)]}}, amber);
+        (y >= p.height - 60 ? bottom : elsewhere) += n;
+      }
+    if (r.line_shown)
+      EXPECT_GT(bottom, 200) << "amber pixels of the line";
+    else
+      EXPECT_EQ(bottom, 0);
+    EXPECT_EQ(elsewhere, 0);
+  }
+}
+
 TEST(window_screenshot, a_missing_font_is_an_error_not_a_blank_ui) {
   test::scratch_dir dir("screenshot");
   const test::virtual_display display(dir);
