@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -18,8 +19,10 @@ public:
         server_({"Xvfb", "-displayfd", "1", "-screen", "0", "640x960x24", "-nolisten", "tcp"}, out_) {
     for (int i = 0; i < 500 && number_.empty(); ++i) {
       usleep(20000);
-      const std::string said = read_text(out_);
-      if (said.find('\n') != std::string::npos) number_ = said.substr(0, said.find('\n'));
+      // The server's warnings share the output with the number: take the first line of digits only.
+      std::istringstream said(read_text(out_));
+      for (std::string line; number_.empty() && std::getline(said, line) && !said.eof();)
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) number_ = line;
     }
     if (number_.empty()) throw std::runtime_error("Xvfb did not start: " + read_text(out_));
   }
