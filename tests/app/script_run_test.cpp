@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/save/account.hpp"
-#include "game/save/save_file.hpp"
+#include "tests/app/program_run.hpp"
 #include "tests/platform/child_process.hpp"
 #include "tests/support/paths.hpp"
 
@@ -18,18 +17,7 @@ class script_run_test : public ::testing::Test {
 protected:
   void SetUp() override {
     // A returning player, so the run goes straight to the map.
-    std::filesystem::create_directories(dir / "data");
-    game::account a;
-    a.user_name = "ana";
-    a.empire_name = "Saigon";
-    a.capital_name = "Ben Thanh";
-    a.user_level = 1;
-    a.pawns = 202;
-    a.food = 546;
-    a.coal = 1984;
-    a.gears = 19;
-    a.last_battle = "20000101";
-    game::create_save_file((dir / "data" / "user_data.json").string(), a);
+    test::save_returning_player(dir / "data");
   }
 
   // Plays the script headless; its exit status, with the output in `output`.

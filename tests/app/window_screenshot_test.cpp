@@ -3,14 +3,13 @@
 // after the view switch.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "scenes/game_world.hpp"
+#include "tests/app/picture.hpp"
 #include "tests/platform/child_process.hpp"
 #include "tests/platform/virtual_display.hpp"
 #include "tests/support/paths.hpp"
@@ -18,34 +17,9 @@
 namespace vantorel::app {
 namespace {
 
-struct picture {
-  int width = 0, height = 0;
-  std::vector<std::array<unsigned char, 3>> pixels;
-};
-
-picture load_png(const std::filesystem::path& file) {
-  picture p;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
-  if (data == nullptr) throw std::runtime_error("cannot read " + file.string());
-  for (int i = 0; i < p.width * p.height; ++i) p.pixels.push_back({data[3 * i], data[3 * i + 1], data[3 * i + 2]});
-  stbi_image_free(data);
-  return p;
-}
-
-// Pixels showing a material's colour under the renderer's light (70 % to 100 % of it).
-int count_colour(const picture& p, const engine::colour& c) {
-  const double want[3] = {c.r * 255.0, c.g * 255.0, c.b * 255.0};
-  const double want_length = want[0] * want[0] + want[1] * want[1] + want[2] * want[2];
-  int n = 0;
-  for (const auto& px : p.pixels) {
-    const double f = std::clamp((px[0] * want[0] + px[1] * want[1] + px[2] * want[2]) / want_length, 0.7, 1.0);
-    bool near = true;
-    for (int k = 0; k < 3; ++k) near = near && std::abs(px[k] - f * want[k]) < 14.0;
-    n += near ? 1 : 0;
-  }
-  return n;
-}
+using test::count_colour;
+using test::load_png;
+using test::picture;
 
 // Runs the program for `frames` frames of 0.02 s on the display; its exit status.
 int play(const test::virtual_display& display, const test::scratch_dir& dir, const std::string& name, int frames,
@@ -86,8 +60,7 @@ TEST(window_screenshot, shows_the_streets_around_the_player_and_the_view_switch_
   int marker_middle = 0;
   for (int y = low.height / 2; y < low.height; ++y)
     for (int x = low.width / 3; x < 2 * low.width / 3; ++x)
-      marker_middle += count_colour({1, 1, {low.pixels[static_cast<std::size_t>(y * low.width + x)]}},
-                                    scenes::world_colours::player);
+      marker_middle += test::shows_colour(low.at(x, y), scenes::world_colours::player) ? 1 : 0;
   EXPECT_GT(marker_middle, marker * 9 / 10);
 
   ASSERT_EQ(play(display, dir, "high", frames, {"--press", "View@50"}), 0) << test::read_text(dir / "high.log");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/child_process.hpp"
+#include "tests/app/program_run.hpp"
 #include "tests/platform/virtual_display.hpp"
 #include "tests/support/paths.hpp"
 
@@ -28,19 +28,15 @@ TEST(window_script, takes_the_screenshots_it_asks_for_and_ends_with_the_script) 
   test::scratch_dir dir("window_script");
   const test::virtual_display display(dir);
   std::filesystem::create_directories(dir / "data");
-  std::ofstream(dir / "play.txt") << "wait log \"Built Roads.\" within 120\n"
-                                     "screenshot before.png\n"
-                                     "walk 25 0\n"
-                                     "wait 0.5\n"
-                                     "screenshot after.png\n";
   // Screenshot paths are the script's own: relative ones land in the working directory.
-  const std::vector<std::string> args = {
-      "sh", "-c",
-      "cd '" + dir.path().string() + "' && exec env DISPLAY=" + display.name() +
-          " LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
-          std::string(VANTOREL_BINARY_DIR) + "/app/vantorel' --data-dir data --dt 0.05 --seed 1 --script play.txt"};
-  const int status = test::child_process(args, (dir / "run.log").string()).wait();
-  const std::string log = test::read_text(dir / "run.log");
+  std::string log;
+  const int status = test::play_in_window(display, dir,
+                                          "wait log \"Built Roads.\" within 120\n"
+                                          "screenshot before.png\n"
+                                          "walk 25 0\n"
+                                          "wait 0.5\n"
+                                          "screenshot after.png\n",
+                                          log);
   ASSERT_EQ(status, 0) << log;
 
   int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
