@@ -17,6 +17,7 @@
 #include "game/geometry/switch_camera_mode.hpp"
 #include "game/map/map_reader.hpp"
 #include "game/map/player_location.hpp"
+#include "scenes/combat.hpp"
 
 namespace vantorel::scenes {
 
@@ -109,6 +110,7 @@ void build(engine::scene& s, engine::runtime&) {
   make_rings(s);
   make_camera(s, player);
   make_attribution(s);
+  make_combat(s);
 }
 
 }  // namespace

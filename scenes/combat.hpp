@@ -1,0 +1,33 @@
+// The game world's battle: the enemy marker with its ring, the pop-up a touch on it opens, the
+// battle screen with the six moves and the result screen with the dated report and the stock
+// the battle left.
+#pragma once
+
+#include "engine/colour.hpp"
+#include "engine/scene.hpp"
+#include "engine/vector.hpp"
+
+namespace vantorel::scenes {
+
+namespace combat_values {
+// Where the marker stands when the day's draw does not move it: in sight of the player's start,
+// north-east of it. It is touchable there too.
+inline constexpr engine::vector3 enemy_position{20.0f, 0.3f, 60.0f};
+// The grey ring around the marker's spot, in metres.
+inline constexpr float enemy_ring_radius = 12.0f;
+// The touch sphere: the whole banner, from the ground to the top of the flag.
+inline constexpr engine::vector3 enemy_touch_centre{0.0f, 6.0f, 0.0f};
+inline constexpr float enemy_touch_radius = 8.0f;
+inline constexpr engine::colour enemy_colour{0.86f, 0.10f, 0.12f, 1.0f};
+// The stock on the result screen: pawns, food, coal, gears, each in its own colour.
+inline constexpr engine::colour pawn_colour{0.98f, 0.55f, 0.48f, 1.0f};
+inline constexpr engine::colour food_colour{0.50f, 0.86f, 0.36f, 1.0f};
+inline constexpr engine::colour coal_colour{0.72f, 0.74f, 0.84f, 1.0f};
+inline constexpr engine::colour gears_colour{0.96f, 0.78f, 0.22f, 1.0f};
+}  // namespace combat_values
+
+// Adds the marker, the pop-up, the battle screen and the result screen to the game world; the
+// three panels start hidden.
+void make_combat(engine::scene& s);
+
+}  // namespace vantorel::scenes
