@@ -91,14 +91,14 @@ engine::scene_object& make_enemy(engine::scene& s) {
   const auto paint = std::make_shared<engine::material>(engine::material{"enemy", combat_values::enemy_colour});
 
   engine::scene_object& pole = s.create_object("enemy_pole", &enemy);
-  pole.set_local_position({0.0f, 6.0f, 0.0f});
-  pole.set_local_scale({1.2f, 6.0f, 1.2f});  // 12 tall
+  pole.set_local_position({0.0f, 8.0f, 0.0f});
+  pole.set_local_scale({1.6f, 8.0f, 1.6f});  // 16 tall
   pole.add_component<engine::mesh_filter>().shared_mesh = engine::make_cylinder_mesh();
   pole.add_component<engine::mesh_renderer>().shared_material = paint;
 
   engine::scene_object& flag = s.create_object("enemy_flag", &enemy);
-  flag.set_local_position({4.0f, 10.0f, 0.0f});
-  flag.set_local_scale({7.0f, 4.0f, 0.6f});
+  flag.set_local_position({5.5f, 13.0f, 0.0f});
+  flag.set_local_scale({10.0f, 6.0f, 0.8f});
   flag.add_component<engine::mesh_filter>().shared_mesh = engine::make_box_mesh();
   flag.add_component<engine::mesh_renderer>().shared_material = paint;
 

@@ -16,8 +16,8 @@ inline constexpr engine::vector3 enemy_position{20.0f, 0.3f, 60.0f};
 // The grey ring around the marker's spot, in metres.
 inline constexpr float enemy_ring_radius = 12.0f;
 // The touch sphere: the whole banner, from the ground to the top of the flag.
-inline constexpr engine::vector3 enemy_touch_centre{0.0f, 6.0f, 0.0f};
-inline constexpr float enemy_touch_radius = 8.0f;
+inline constexpr engine::vector3 enemy_touch_centre{0.0f, 8.0f, 0.0f};
+inline constexpr float enemy_touch_radius = 10.0f;
 inline constexpr engine::colour enemy_colour{0.86f, 0.10f, 0.12f, 1.0f};
 // The stock on the result screen: pawns, food, coal, gears, each in its own colour.
 inline constexpr engine::colour pawn_colour{0.98f, 0.55f, 0.48f, 1.0f};

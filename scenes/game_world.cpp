@@ -11,7 +11,6 @@
 #include "engine/ui.hpp"
 #include "game/geometry/building_maker.hpp"
 #include "game/geometry/camera_movement.hpp"
-#include "game/geometry/radius.hpp"
 #include "game/geometry/resource_radius.hpp"
 #include "game/geometry/road_maker.hpp"
 #include "game/geometry/switch_camera_mode.hpp"
@@ -48,12 +47,9 @@ engine::scene_object& make_player(engine::scene& s) {
   return player;
 }
 
-// Two rings around where the player starts: the placing range (grey) and the collecting range (cyan).
+// A ring around where the player starts: the collecting range (cyan). The grey ring is the enemy
+// marker's.
 void make_rings(engine::scene& s) {
-  engine::scene_object& place = s.create_object("placing_ring");
-  place.add_component<engine::line_renderer>();
-  place.add_component<game::radius>().radius_size = 30.0f;
-
   engine::scene_object& collect = s.create_object("collecting_ring");
   auto& line = collect.add_component<engine::line_renderer>();
   line.start_colour = line.end_colour = engine::colour::white();
