@@ -66,8 +66,9 @@ std::string world_readiness::find_problem(engine::runtime& rt) const {
 
 std::string world_readiness::never_ready_line(int frames) const {
   if (!problem_.empty()) return "the game world never became ready: " + problem_;
-  if (!screen_text_.empty()) return fmt::format("the game world never became ready in {} frames; the screen shows: {}", frames, screen_text_);
-  return fmt::format("the game world never became ready in {} frames", frames);
+  const std::string waited = fmt::format("the game world never became ready in {} frame{}", frames, frames == 1 ? "" : "s");
+  if (!screen_text_.empty()) return waited + "; the screen shows: " + screen_text_;
+  return waited;
 }
 
 }  // namespace vantorel::app

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/program_run.hpp"
 #include "tests/platform/child_process.hpp"
 #include "tests/support/paths.hpp"
 
@@ -23,10 +24,6 @@ namespace fs = std::filesystem;
 // The name the bundled map is stored under, and a map file beside it whose box holds its middle too.
 const char* const bundled_name = "key.10.790,,106.696.txt";
 const char* const neighbour_name = "key.10.791,,106.697.txt";
-
-const char* const save_file = R"({"user_name":"Lan","empire_name":"Saigon Rising","capital_name":"Ben Thanh",)"
-                              R"("user_level":1,"buildings":0,"battles":0,"pawns":202,"food":546,"coal":1984,)"
-                              R"("gears":19,"hacker":false,"last_battle":"20240305","building_obj":[],"achievement_obj":[]})";
 
 std::string gpx(const std::string& points) { return "<gpx><trk><trkseg>" + points + "</trkseg></trk></gpx>"; }
 
@@ -93,7 +90,9 @@ std::vector<bad_input> cases() {
       {"a dangling link named as the map file",
        [](const fs::path& data, const fs::path& scratch) { fs::create_symlink(scratch / "gone.osm", data / bundled_name); },
        {}, 1, "is not a map file (a broken link): move it away to play", {}},
-      {"outside every map", nothing, {"--location", "fixed:0,0"}, 1, "the game world never became ready", {}},
+      {"outside every map", nothing, {"--location", "fixed:0,0"}, 1,
+       "the game world never became ready in 120 frames; the screen shows: You are at 0.00000, 0.00000, outside the bundled map.",
+       {}},
       {"no gpsd", nothing, {"--location", "gpsd:127.0.0.1:1"}, 1,
        "the game world never became ready: the location service failed: cannot reach gpsd at 127.0.0.1:1", {}},
       {"spaces in a position", nothing, {"--location", "fixed: 10.78, 106.69"}, 2,
@@ -127,7 +126,7 @@ TEST(bad_input, never_crashes_loops_loses_a_file_or_passes_as_success) {
     test::scratch_dir scratch("bad-input");
     const fs::path data = scratch / "data";
     fs::create_directory(data);
-    write(data / "user_data.json", save_file);
+    test::save_returning_player(data);
     c.prepare(data, scratch.path());
     const std::map<std::string, std::string> before = files_of(data);
 
