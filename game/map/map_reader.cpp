@@ -40,6 +40,17 @@ const pugi::xpath_query& way_query() {
   return query;
 }
 
+// Reads one element; a failure names the element by its kind, id and place in the text.
+template <typename reading_fn>
+auto named_on_failure(const pugi::xml_node& element, reading_fn reading) {
+  try {
+    return reading();
+  } catch (const std::exception& failure) {
+    throw std::runtime_error(std::string(element.name()) + " " + element.attribute("id").as_string("without id") +
+                             " at byte " + std::to_string(element.offset_debug()) + ": " + failure.what());
+  }
+}
+
 }  // namespace
 
 void map_reader::start() { setup(); }
@@ -126,14 +137,15 @@ void map_reader::get_nodes(const pugi::xpath_node_set& xml_node_list,
                            std::unordered_map<std::uint64_t, osm_node>& into) {
   into.reserve(xml_node_list.size());
   for (const pugi::xpath_node& element : xml_node_list) {
-    const osm_node node(element.node());
+    const osm_node node = named_on_failure(element.node(), [&] { return osm_node(element.node()); });
     into.insert_or_assign(node.id(), node);  // a later node of the same id wins
   }
 }
 
 void map_reader::get_ways(const pugi::xpath_node_set& xml_node_list, std::vector<osm_way>& into) {
   into.reserve(xml_node_list.size());
-  for (const pugi::xpath_node& element : xml_node_list) into.emplace_back(element.node());
+  for (const pugi::xpath_node& element : xml_node_list)
+    into.push_back(named_on_failure(element.node(), [&] { return osm_way(element.node()); }));
 }
 
 void map_reader::update() {

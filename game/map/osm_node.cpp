@@ -18,7 +18,7 @@ osm_node::osm_node(const pugi::xml_node& node) {
   x_ = static_cast<float>(mercator_projection::lonToX(static_cast<double>(longitude_)));
   // A longitude such as 3e38 fits a float but lies off every plane the world can hold.
   if (!std::isfinite(x_) || !std::isfinite(y_))
-    throw std::runtime_error("node " + std::to_string(id_) + " at lat " + std::string(GetAttribute<std::string_view>("lat", node)) +
+    throw std::runtime_error("lat " + std::string(GetAttribute<std::string_view>("lat", node)) +
                              ", lon " + std::string(GetAttribute<std::string_view>("lon", node)) +
                              " does not project to a finite point");
 }

@@ -36,7 +36,7 @@ osm_way::osm_way(const pugi::xml_node& node) {
     if (k == "building:levels") {
       height_ = GetAttribute<float>("v", tag.node()) * 3.0f;
       // Levels such as 2e38 fit a float; three times them do not.
-      if (!std::isfinite(height_)) throw std::runtime_error("way " + std::to_string(id_) + ": building:levels too large");
+      if (!std::isfinite(height_)) throw std::runtime_error("building:levels too large");
     } else if (k == "building") {
       is_building_ = GetAttribute<std::string_view>("v", tag.node()) == "yes";
     } else if (k == "highway") {

@@ -207,23 +207,27 @@ TEST_F(map_world, a_txt_file_without_the_two_numbers_is_skipped_and_kept) {
 struct bad_map {
   const char* what;
   std::string text;
+  const char* reason;  // what the error says, with the element and its place where there is one
 };
 std::vector<bad_map> bad_maps() {
   const std::string good = berlin_map();
   return {
-      {"not well-formed", good.substr(0, good.size() / 2)},
-      {"not XML at all", "<html>Bad Gateway"},
-      {"no bounds", "<osm version=\"0.6\"><node id=\"1\" lat=\"52.52\" lon=\"13.40\"/></osm>"},
-      {"bounds without maxlon", map_text(R"(minlat="52.515" minlon="13.395" maxlat="52.525")", "")},
-      {"a node without lat", map_text(berlin_bounds, R"(<node id="1" lon="13.40"/>)")},
-      {"levels 2;3", map_text(berlin_bounds, R"(<way id="1" visible="true"><tag k="building:levels" v="2;3"/></way>)")},
-      {"a way without visible", map_text(berlin_bounds, R"(<way id="1"><nd ref="1"/></way>)")},
-      {"empty", ""},
-      {"bounds off the plane", map_text(R"(minlat="52.515" minlon="3e38" maxlat="52.525" maxlon="13.405")", "")},
+      {"not well-formed", good.substr(0, good.size() / 2), "not well-formed XML"},
+      {"not XML at all", "<html>Bad Gateway", "not well-formed XML"},
+      {"no bounds", "<osm version=\"0.6\"><node id=\"1\" lat=\"52.52\" lon=\"13.40\"/></osm>", "no /osm/bounds element"},
+      {"bounds without maxlon", map_text(R"(minlat="52.515" minlon="13.395" maxlat="52.525")", ""), "maxlon"},
+      {"a node without lat", map_text(berlin_bounds, R"(<node id="1" lon="13.40"/>)"), "node 1 at byte "},
+      {"levels 2;3", map_text(berlin_bounds, R"(<way id="1" visible="true"><tag k="building:levels" v="2;3"/></way>)"),
+       "way 1 at byte "},
+      {"a way without visible", map_text(berlin_bounds, R"(<way id="1"><nd ref="1"/></way>)"), "way 1 at byte "},
+      {"empty", "", "not well-formed XML"},
+      {"bounds off the plane", map_text(R"(minlat="52.515" minlon="3e38" maxlat="52.525" maxlon="13.405")", ""),
+       "bounds 52.515, 3e38 to 52.525, 13.405 do not project to a finite centre"},
       {"bounds spanning the float range",
-       map_text(R"(minlat="52.515" minlon="-3e38" maxlat="52.525" maxlon="3e38")", "")},
-      {"a node off the plane", map_text(berlin_bounds, R"(<node id="1" lat="52.52" lon="3e38"/>)")},
-      {"a node at nan", map_text(berlin_bounds, R"(<node id="1" lat="nan" lon="13.40"/>)")},
+       map_text(R"(minlat="52.515" minlon="-3e38" maxlat="52.525" maxlon="3e38")", ""), "do not project to a finite centre"},
+      {"a node off the plane", map_text(berlin_bounds, R"(<node id="1" lat="52.52" lon="3e38"/>)"),
+       "node 1 at byte 152: lat 52.52, lon 3e38 does not project to a finite point"},
+      {"a node at nan", map_text(berlin_bounds, R"(<node id="1" lat="nan" lon="13.40"/>)"), "node 1 at byte "},
   };
 }
 
@@ -233,7 +237,12 @@ TEST_F(map_world, a_failed_read_leaves_the_world_model_as_it_was) {
   const vector3 centre = map_reader::centre;
   for (const bad_map& bad : bad_maps()) {
     SCOPED_TRACE(bad.what);
-    EXPECT_THROW(r.chart_file(bad.text), std::runtime_error);
+    try {
+      r.chart_file(bad.text);
+      ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(bad.reason), std::string::npos) << e.what();
+    }
     EXPECT_EQ(r.nodes.size(), 3u);
     EXPECT_EQ(r.ways.size(), 1u);
     EXPECT_EQ(r.bounds.max_lat(), 52.525f);
