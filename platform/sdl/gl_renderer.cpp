@@ -15,6 +15,7 @@ void gl_renderer::render(engine::scene& s, engine::runtime& rt) {
   int width = 0, height = 0;
   window_.drawable_size(width, height);
   glViewport(0, 0, width, height);
+  target_.begin(width, height);
   glClearColor(ground.r, ground.g, ground.b, ground.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -32,6 +33,7 @@ void gl_renderer::render(engine::scene& s, engine::runtime& rt) {
     draw_calls_ += meshes_.draw(s, vp);
     draw_calls_ += lines_.draw(index_, vp, camera->owner().position().glm());
   }
+  target_.end();
   glDisable(GL_DEPTH_TEST);
   if (ui_ != nullptr) draw_calls_ += ui_->draw(index_, camera, rt.screen());
 }

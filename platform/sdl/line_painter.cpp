@@ -13,14 +13,22 @@ namespace vantorel::platform {
 
 namespace {
 
+// A line is tested for depth at the point where its view ray crosses the level `lift` metres above
+// it: the same pixel, but nearer the eye, so a ring that lies at a strip's height (or just under an
+// outline) is drawn over the strips, while anything standing up in front of it still hides it.
+// The point moves at most a quarter of the way to the eye, for rays that graze the ground.
 const char* vertex_source = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 colour;
 uniform mat4 view_projection;
+uniform vec3 eye;
+uniform float lift;
 out vec4 line_colour;
 void main() {
   line_colour = colour;
-  gl_Position = view_projection * vec4(position, 1.0);
+  vec3 to_eye = eye - position;
+  float toward = to_eye.y > 0.0 ? min(lift / to_eye.y, 0.25) : 0.0;
+  gl_Position = view_projection * vec4(position + to_eye * toward, 1.0);
 }
 )";
 
@@ -37,7 +45,10 @@ engine::colour mix(const engine::colour& a, const engine::colour& b, float t) {
 }  // namespace
 
 line_painter::line_painter()
-    : program_(vertex_source, fragment_source), view_projection_uniform_(program_.uniform("view_projection")) {
+    : program_(vertex_source, fragment_source),
+      view_projection_uniform_(program_.uniform("view_projection")),
+      eye_uniform_(program_.uniform("eye")),
+      lift_uniform_(program_.uniform("lift")) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -85,6 +96,8 @@ int line_painter::draw(const scene_index& index, const glm::mat4& view_projectio
   if (strips.empty()) return 0;
   program_.use();
   glUniformMatrix4fv(view_projection_uniform_, 1, GL_FALSE, glm::value_ptr(view_projection));
+  glUniform3f(eye_uniform_, eye.x, eye.y, eye.z);
+  glUniform1f(lift_uniform_, depth_lift);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);

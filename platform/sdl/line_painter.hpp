@@ -1,5 +1,7 @@
 // Draws the scene's line renderers as ribbons that face the camera, with the width running from
-// start to end and the colour from start colour to end colour, times the material's tint.
+// start to end and the colour from start colour to end colour, times the material's tint. Lines
+// win the depth test against flat ground within `depth_lift` metres above them, so the range rings
+// lie over the road strips and outlines they share a height with, in any view.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -14,6 +16,9 @@ namespace vantorel::platform {
 
 class line_painter {
 public:
+  // More than the 0.1 between the road strips and the outlines above them.
+  static constexpr float depth_lift = 0.25f;
+
   line_painter();
   ~line_painter();
   line_painter(const line_painter&) = delete;
@@ -24,7 +29,7 @@ public:
 
 private:
   gl_program program_;
-  GLint view_projection_uniform_;
+  GLint view_projection_uniform_, eye_uniform_, lift_uniform_;
   GLuint vao_ = 0, vbo_ = 0;
 };
 

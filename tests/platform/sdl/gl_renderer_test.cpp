@@ -1,5 +1,6 @@
 // The GL renderer in a real hidden window on a private Xvfb: what a small scene looks like from a
-// camera straight above, before and after its still meshes are merged, and when one moves again.
+// camera straight above, before and after its still meshes are merged, and when one moves again;
+// smoothed edges; and rings that lie at the height of the ground strips drawn over them.
 #include "platform/sdl/gl_renderer.hpp"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,19 @@ protected:
     o.set_position(where);
     o.set_local_scale({20.0f, 1.0f, 20.0f});
     o.add_component<engine::mesh_filter>().shared_mesh = engine::make_box_mesh();
+    o.add_component<engine::mesh_renderer>().shared_material = std::make_shared<engine::material>(engine::material{name, c});
+    return o;
+  }
+
+  // A flat rectangle at height `y` from (x0, z0) to (x1, z1), its normals down as the strips' are.
+  engine::scene_object& strip(engine::scene& s, const char* name, float y, float x0, float z0, float x1, float z1,
+                              engine::colour c) {
+    engine::scene_object& o = s.create_object(name);
+    auto m = std::make_shared<engine::mesh>();
+    m->vertices = {{x0, y, z0}, {x1, y, z0}, {x0, y, z1}, {x1, y, z1}};
+    m->normals.assign(4, {0.0f, -1.0f, 0.0f});
+    m->triangles = {0, 2, 1, 2, 3, 1};
+    o.add_component<engine::mesh_filter>().shared_mesh = m;
     o.add_component<engine::mesh_renderer>().shared_material = std::make_shared<engine::material>(engine::material{name, c});
     return o;
   }
@@ -177,6 +191,78 @@ TEST_F(gl_renderer_test, labels_in_the_world_hang_at_their_object) {
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) lit += hue(at(x, y)) == 'r' ? 1 : 0;
   EXPECT_EQ(lit, 0);
+}
+
+TEST_F(gl_renderer_test, edges_are_smoothed_so_that_thin_far_strips_stay_whole) {
+  rt.register_scene("thin", 0, [this](engine::scene& s, engine::runtime&) {
+    engine::scene_object& eye = s.create_object("eye");
+    eye.set_position({0.0f, 100.0f, 0.0f});
+    eye.set_euler_angles({90.0f, 0.0f, 0.0f});
+    eye.add_component<engine::camera>().main = true;
+    // A slanted strip about half a pixel wide: without smoothing it breaks into dashes.
+    engine::scene_object& o = strip(s, "thin", 0.1f, -40.0f, -0.15f, 40.0f, 0.15f, engine::colour::white());
+    o.set_euler_angles({0.0f, 20.0f, 0.0f});
+  });
+  rt.load_scene_now(0);
+  rt.step(0.02f);
+  // Every column the strip crosses keeps some of its light, and its pixels show it in part, by how
+  // much of each it covers, not all or nothing.
+  int lit_columns = 0, partial = 0;
+  for (int x = 40; x < 160; ++x) {
+    bool lit = false;
+    for (int y = 0; y < side; ++y) {
+      const rgb c = at(x, y);
+      lit = lit || c.r > 20;
+      partial += c.r > 20 && c.r < 230 ? 1 : 0;
+    }
+    lit_columns += lit ? 1 : 0;
+  }
+  EXPECT_EQ(lit_columns, 120);
+  EXPECT_GT(partial, 60);
+}
+
+TEST_F(gl_renderer_test, rings_at_the_strips_height_are_drawn_over_them_in_both_views) {
+  struct view {
+    const char* name;
+    int index;
+    engine::vector3 eye;
+    float pitch;
+  };
+  // Straight down, and low from the south as the game's low view looks.
+  for (const view v : {view{"down", 0, {0.0f, 100.0f, 0.0f}, 90.0f}, view{"low", 1, {0.0f, 25.0f, -54.0f}, 25.0f}}) {
+    SCOPED_TRACE(v.name);
+    rt.register_scene(v.name, v.index, [&](engine::scene& s, engine::runtime&) {
+      engine::scene_object& eye = s.create_object("eye");
+      eye.set_position(v.eye);
+      eye.set_euler_angles({v.pitch, 0.0f, 0.0f});
+      eye.add_component<engine::camera>().main = true;
+      // A road running north at 0.1, an outline running east at 0.2, and a post standing up.
+      strip(s, "road", 0.1f, -3.0f, -30.0f, 3.0f, 30.0f, {0.5f, 0.5f, 0.5f, 1.0f});
+      strip(s, "outline", 0.2f, -30.0f, 10.0f, 30.0f, 18.0f, {1.0f, 0.0f, 0.0f, 1.0f});
+      engine::scene_object& post = box(s, "post", {15.0f, 0.0f, -8.0f}, {0.0f, 1.0f, 0.0f, 1.0f});
+      post.set_local_scale({4.0f, 30.0f, 4.0f});
+      // The ring's line at the road's height, crossing the road, the outline and the post's foot.
+      auto& l = s.create_object("ring").add_component<engine::line_renderer>();
+      l.positions = {{-20.0f, 0.1f, -8.0f}, {20.0f, 0.1f, -8.0f}, {20.0f, 0.1f, 12.0f}, {-20.0f, 0.1f, 12.0f}};
+      l.loop = true;
+      l.set_width(1.5f, 1.5f);
+      l.start_colour = l.end_colour = {0.0f, 0.0f, 1.0f, 1.0f};
+    });
+    rt.load_scene_now(v.name);
+    rt.step(0.02f);
+    const engine::camera& camera = *rt.find_object("eye")->get_component<engine::camera>();
+    const auto seen = [&](engine::vector3 where) {
+      const engine::vector3 p = camera.world_to_screen_point(where);
+      return hue(at(static_cast<int>(p.x), static_cast<int>(p.y)));
+    };
+    EXPECT_EQ(seen({0.0f, 0.1f, -8.0f}), 'b') << "where the ring crosses the road";
+    EXPECT_EQ(seen({-10.0f, 0.2f, 12.0f}), 'b') << "where the ring crosses the outline";
+    EXPECT_EQ(seen({-10.0f, 0.2f, 16.5f}), 'r') << "the outline beside the ring";
+    EXPECT_EQ(seen({0.0f, 0.1f, 0.0f}), 'r') << "the road inside the ring (grey counts as red here)";
+    EXPECT_EQ(seen({-20.0f, 0.1f, 2.0f}), 'b') << "the ring on bare ground";
+    // What stands up still hides it: from above the post's top, from the south its front.
+    EXPECT_EQ(seen({15.0f, 0.1f, -8.0f}), 'g') << "the ring behind the post";
+  }
 }
 
 }  // namespace
