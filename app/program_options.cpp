@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/asset_location.hpp"
+#include "engine/program_version.hpp"
 #include "platform/location/decimal_number.hpp"
 
 namespace vantorel::app {
@@ -21,8 +23,6 @@ Escape quits.
 
 Until the game fetches maps itself it plays on the bundled map (--map): it is stored in the data
 directory under the name of its box and the player starts in its middle.)";
-
-std::filesystem::path assets_dir() { return VANTOREL_ASSETS_DIR; }
 
 // Numbers on the command line take one form: digits only for a count, and for the rest the location
 // readers' decimal form (an optional minus, digits, a point and more digits: "0.02").
@@ -50,8 +50,9 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
                                        const std::function<const char*(const char*)>& environment) {
   CLI::App cli(description, "vantorel");
   cli.get_formatter()->column_width(34);
+  cli.set_version_flag("--version", std::string("vantorel ") + engine::program_version, "Print the program's version and quit");
   program_options o;
-  o.assets = assets_dir();
+  o.assets = default_assets_dir(running_program());
   std::string data_dir, map, font, location = "keys", screenshot, size, script, seed, frames, dt;
   std::vector<std::string> presses;
 
@@ -66,7 +67,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
                  "  gpsd[:HOST[:PORT]]   a GPS receiver through gpsd (default localhost:2947)")
       ->default_str("keys");
   cli.add_option("--map", map, "The OpenStreetMap XML file played offline (default: the bundled map)");
-  cli.add_option("--assets", o.assets, "The folder of the sounds and the bundled map")->default_str("the source tree's assets/");
+  cli.add_option("--assets", o.assets, "The folder of the sounds and the bundled map")
+      ->default_str("share/vantorel beside an installed program, else the source tree's assets/");
   cli.add_option("--font", font, "The UI font (default DejaVu Sans)");
   cli.add_flag("--headless", o.headless, "Run without a window (no drawing, no sound)");
   cli.add_option("--frames", frames, "Run this many frames, then quit (default with --headless: 600)");
