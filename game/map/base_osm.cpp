@@ -26,14 +26,33 @@ bool equals_ignoring_case(std::string_view text, std::string_view lower) {
 
 }  // namespace
 
+// As xml_node::attribute(name) and attribute(name, hint), which compare every name on the way
+// in full: most of those differ from the one sought in the first letter, looked at first here.
+pugi::xml_attribute find_attribute(const char* attrName, const pugi::xml_node& element, pugi::xml_attribute& hint) {
+  for (pugi::xml_attribute a = hint; a; a = a.next_attribute()) {
+    if (has_name(a.name(), attrName)) {
+      hint = a.next_attribute();
+      return a;
+    }
+  }
+  for (pugi::xml_attribute a = element.first_attribute(); a && a != hint; a = a.next_attribute()) {
+    if (has_name(a.name(), attrName)) {
+      hint = a.next_attribute();
+      return a;
+    }
+  }
+  return {};
+}
+
 std::string_view attribute_text(const char* attrName, const pugi::xml_node& element) {
-  const pugi::xml_attribute attribute = element.attribute(attrName);
+  pugi::xml_attribute from_start;
+  const pugi::xml_attribute attribute = find_attribute(attrName, element, from_start);
   if (!attribute) throw std::runtime_error(std::string(element.name()) + " without attribute " + attrName);
   return attribute.value();
 }
 
 std::string_view attribute_text(const char* attrName, const pugi::xml_node& element, pugi::xml_attribute& hint) {
-  const pugi::xml_attribute attribute = element.attribute(attrName, hint);
+  const pugi::xml_attribute attribute = find_attribute(attrName, element, hint);
   if (!attribute) throw std::runtime_error(std::string(element.name()) + " without attribute " + attrName);
   return attribute.value();
 }

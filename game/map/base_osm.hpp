@@ -36,6 +36,15 @@ namespace detail {
 std::uint64_t to_uint64(std::string_view text, std::string_view what);
 float to_float(std::string_view text, std::string_view what);
 bool to_bool(std::string_view text, std::string_view what);
+// Whether the element or attribute name `name` is `wanted`; inline, as it runs for every name a
+// record passes on its way to the ones it reads, and most differ in the first letter.
+inline bool has_name(const char* name, const char* wanted) {
+  while (*wanted != '\0' && *name == *wanted) {
+    ++name;
+    ++wanted;
+  }
+  return *name == *wanted;
+}
 std::string_view attribute_text(const char* attrName, const pugi::xml_node& element);
 std::string_view attribute_text(const char* attrName, const pugi::xml_node& element, pugi::xml_attribute& hint);
 }  // namespace detail

@@ -1,5 +1,7 @@
 #include "game/map/map_reader.hpp"
 
+#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,6 +9,7 @@
 
 #include "engine/runtime.hpp"
 #include "game/map/map_file_box.hpp"
+#include "game/map/osm_children.hpp"
 
 namespace vantorel::game {
 
@@ -24,30 +27,15 @@ std::string whole_text(const std::string& path) {
   return text;
 }
 
-// Compiled once: the same paths are asked of every map file.
-const pugi::xpath_query& bounds_query() {
-  static const pugi::xpath_query query("/osm/bounds");
-  return query;
-}
-
-const pugi::xpath_query& node_query() {
-  static const pugi::xpath_query query("/osm/node");
-  return query;
-}
-
-const pugi::xpath_query& way_query() {
-  static const pugi::xpath_query query("/osm/way");
-  return query;
-}
-
-// Reads one element; a failure names the element by its kind, id and place in the text.
+// Reads one element found at `byte` of the text; a failure names the element by its kind, id and
+// that place.
 template <typename reading_fn>
-auto named_on_failure(const pugi::xml_node& element, reading_fn reading) {
+auto named_on_failure(const pugi::xml_node& element, std::size_t byte, reading_fn reading) {
   try {
     return reading();
   } catch (const std::exception& failure) {
     throw std::runtime_error(std::string(element.name()) + " " + element.attribute("id").as_string("without id") +
-                             " at byte " + std::to_string(element.offset_debug()) + ": " + failure.what());
+                             " at byte " + std::to_string(byte) + ": " + failure.what());
   }
 }
 
@@ -109,21 +97,44 @@ void map_reader::setup() {
 }
 
 void map_reader::chart_file(std::string file) {
-  pugi::xml_document document;
-  const pugi::xml_parse_result parsed = document.load_buffer_inplace(file.data(), file.size());
-  if (!parsed) {
-    throw std::runtime_error(std::string("not well-formed XML (") + parsed.description() + " at byte " +
-                             std::to_string(parsed.offset) + ")");
-  }
-  const pugi::xpath_node bounds_element = bounds_query().evaluate_node(document);
-  if (!bounds_element) throw std::runtime_error("no /osm/bounds element");
-
-  // Everything is built aside and taken only once the whole file has been read.
-  osm_bounds new_bounds = SetBounds(bounds_element.node());
+  // Everything is built aside and taken only once the whole file has been read. A record that
+  // cannot be built fails the read once the whole text is known to parse, bounds before nodes
+  // before ways, each the first in document order.
+  pugi::xml_document first_bounds;  // a copy of the first <bounds>, built once all is read
   std::unordered_map<std::uint64_t, osm_node> new_nodes;
-  get_nodes(node_query().evaluate_node_set(document), new_nodes);
   std::vector<osm_way> new_ways;
-  get_ways(way_query().evaluate_node_set(document), new_ways);
+  std::exception_ptr node_failure, way_failure;
+  new_nodes.reserve(file.size() / 256);
+  const auto restart = [&] {
+    first_bounds.reset();
+    new_nodes.clear();
+    new_ways.clear();
+    node_failure = way_failure = nullptr;
+  };
+  // Builds one record unless one of its kind has failed already; keeps the first failure.
+  const auto build = [](std::exception_ptr& failure, const auto& make) {
+    if (failure) return;
+    try {
+      make();
+    } catch (const std::exception&) {
+      failure = std::current_exception();
+    }
+  };
+  const auto visit = [&](const pugi::xml_node& element, std::size_t byte) {
+    const char* name = element.name();
+    if (std::strcmp(name, "node") == 0) {
+      build(node_failure, [&] { get_nodes(element, byte, new_nodes); });
+    } else if (std::strcmp(name, "way") == 0) {
+      build(way_failure, [&] { get_ways(element, byte, new_ways); });
+    } else if (std::strcmp(name, "bounds") == 0 && !first_bounds.first_child()) {
+      first_bounds.append_copy(element);
+    }
+  };
+  read_osm_children(std::move(file), restart, visit);
+  if (!first_bounds.first_child()) throw std::runtime_error("no /osm/bounds element");
+  osm_bounds new_bounds = SetBounds(first_bounds.first_child());
+  if (node_failure) std::rethrow_exception(node_failure);
+  if (way_failure) std::rethrow_exception(way_failure);
 
   nodes = std::move(new_nodes);
   ways = std::move(new_ways);
@@ -133,19 +144,14 @@ void map_reader::chart_file(std::string file) {
 
 osm_bounds map_reader::SetBounds(const pugi::xml_node& xml_node) { return osm_bounds(xml_node); }
 
-void map_reader::get_nodes(const pugi::xpath_node_set& xml_node_list,
+void map_reader::get_nodes(const pugi::xml_node& element, std::size_t byte,
                            std::unordered_map<std::uint64_t, osm_node>& into) {
-  into.reserve(xml_node_list.size());
-  for (const pugi::xpath_node& element : xml_node_list) {
-    const osm_node node = named_on_failure(element.node(), [&] { return osm_node(element.node()); });
-    into.insert_or_assign(node.id(), node);  // a later node of the same id wins
-  }
+  const osm_node node = named_on_failure(element, byte, [&] { return osm_node(element); });
+  into.insert_or_assign(node.id(), node);  // a later node of the same id wins
 }
 
-void map_reader::get_ways(const pugi::xpath_node_set& xml_node_list, std::vector<osm_way>& into) {
-  into.reserve(xml_node_list.size());
-  for (const pugi::xpath_node& element : xml_node_list)
-    into.push_back(named_on_failure(element.node(), [&] { return osm_way(element.node()); }));
+void map_reader::get_ways(const pugi::xml_node& element, std::size_t byte, std::vector<osm_way>& into) {
+  into.push_back(named_on_failure(element, byte, [&] { return osm_way(element); }));
 }
 
 void map_reader::update() {

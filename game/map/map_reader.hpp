@@ -53,11 +53,12 @@ public:
   void chart_file(std::string file);
 
 private:
-  // The parts of a read, each filling the given containers only.
+  // The parts of a read, each building the record of one element (found at `byte` of the text)
+  // into the given containers only.
   static osm_bounds SetBounds(const pugi::xml_node& xml_node);
-  static void get_nodes(const pugi::xpath_node_set& xml_node_list,
+  static void get_nodes(const pugi::xml_node& element, std::size_t byte,
                         std::unordered_map<std::uint64_t, osm_node>& into);
-  static void get_ways(const pugi::xpath_node_set& xml_node_list, std::vector<osm_way>& into);
+  static void get_ways(const pugi::xml_node& element, std::size_t byte, std::vector<osm_way>& into);
 
   // Stops the location service, deletes the used file, clears the centre and goes back one scene.
   void reset();

@@ -7,38 +7,27 @@
 
 namespace vantorel::game {
 
-namespace {
-
-// Compiled once: a way's children are queried for every way of the file.
-const pugi::xpath_query& nd_query() {
-  static const pugi::xpath_query query("nd");
-  return query;
-}
-
-const pugi::xpath_query& tag_query() {
-  static const pugi::xpath_query query("tag");
-  return query;
-}
-
-}  // namespace
-
 osm_way::osm_way(const pugi::xml_node& node) {
   pugi::xml_attribute hint = node.first_attribute();
   id_ = GetAttribute<std::uint64_t>("id", node, hint);
   visible_ = GetAttribute<bool>("visible", node, hint);
-  const pugi::xpath_node_set nds = nd_query().evaluate_node_set(node);
-  node_ids_.reserve(nds.size());
-  for (const pugi::xpath_node& nd : nds) node_ids_.push_back(GetAttribute<std::uint64_t>("ref", nd.node()));
+  std::size_t count = 0;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+    count += detail::has_name(child.name(), "nd") ? 1 : 0;
+  node_ids_.reserve(count);
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+    if (detail::has_name(child.name(), "nd")) node_ids_.push_back(GetAttribute<std::uint64_t>("ref", child));
   if (node_ids_.size() > 1) is_boundary_ = node_ids_.front() == node_ids_.back();
 
-  for (const pugi::xpath_node& tag : tag_query().evaluate_node_set(node)) {
-    const std::string_view k = GetAttribute<std::string_view>("k", tag.node());
+  for (pugi::xml_node tag = node.first_child(); tag; tag = tag.next_sibling()) {
+    if (!detail::has_name(tag.name(), "tag")) continue;
+    const std::string_view k = GetAttribute<std::string_view>("k", tag);
     if (k == "building:levels") {
-      height_ = GetAttribute<float>("v", tag.node()) * 3.0f;
+      height_ = GetAttribute<float>("v", tag) * 3.0f;
       // Levels such as 2e38 fit a float; three times them do not.
       if (!std::isfinite(height_)) throw std::runtime_error("building:levels too large");
     } else if (k == "building") {
-      is_building_ = GetAttribute<std::string_view>("v", tag.node()) == "yes";
+      is_building_ = GetAttribute<std::string_view>("v", tag) == "yes";
     } else if (k == "highway") {
       is_road_ = true;
     }
