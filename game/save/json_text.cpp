@@ -1,7 +1,9 @@
 #include "game/save/json_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
@@ -18,9 +20,23 @@ void write_newline(std::string& out, int indent, int level) {
 }
 
 void write_string(std::string& out, const std::string& text) {
-  // The library's own escaping: quotes, backslash, \b \f \n \r \t and \u00xx for other controls;
-  // UTF-8 passes as it is and invalid UTF-8 throws.
-  out += save_document(text).dump();
+  // Printable ASCII other than the quote and the backslash stands as it is, as in the library's
+  // output; for anything else, the library's own escaping: quotes, backslash, \b \f \n \r \t and
+  // \u00xx for other controls; UTF-8 passes as it is and invalid UTF-8 throws.
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; });
+  if (!plain) {
+    out += save_document(text).dump();
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+template <class Integer> void write_integer(std::string& out, Integer value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
 }
 
 void write_value(std::string& out, const save_document& value, int indent, int level) {
@@ -67,9 +83,21 @@ void write_value(std::string& out, const save_document& value, int indent, int l
     case save_document::value_t::number_float:
       out += number_text(value.get<double>());
       return;
+    case save_document::value_t::number_integer:
+      write_integer(out, value.get<std::int64_t>());
+      return;
+    case save_document::value_t::number_unsigned:
+      write_integer(out, value.get<std::uint64_t>());
+      return;
+    case save_document::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      return;
+    case save_document::value_t::null:
+      out += "null";
+      return;
     case save_document::value_t::discarded:
       throw std::logic_error("save file: a discarded JSON value cannot be written");
-    default:  // null, booleans, integers
+    default:  // binary data
       out += value.dump();
       return;
   }

@@ -1,8 +1,12 @@
 #include "game/save/json_text.hpp"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +90,19 @@ TEST(json_text, compact_and_indented_layout) {
             "    ]\n"
             "  }\n"
             "}");
+}
+
+TEST(json_text, strings_whole_numbers_and_literals_as_the_library_writes_them) {
+  const std::vector<save_document> values = {
+      "", "plain words 123 ~!@#$%^&*()", "a \"quote\"", "back\\slash", "slash / stays", "del \x7f",
+      "tab\tand\nnewline", std::string("nul \0 inside", 12), "\x1f unit", "caf\xc3\xa9 \xe2\x82\xac",
+      std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), std::int64_t{-1},
+      std::int64_t{0}, std::numeric_limits<std::uint64_t>::max(), std::uint64_t{7}, true, false, nullptr};
+  for (const save_document& value : values) {
+    SCOPED_TRACE(value.dump());
+    EXPECT_EQ(compact_text(value), value.dump());
+    EXPECT_EQ(indented_text(save_document::array({value})), "[\n  " + value.dump() + "\n]");
+  }
 }
 
 TEST(json_text, keeps_member_order_and_refuses_what_json_cannot_hold) {
