@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,15 @@ class debug_log {
 public:
   void log(std::string_view text);
   void error(std::string_view text);
+  // A script step's failure in frame `frame`, written as an error. When the same text failed in the
+  // frame before, it is counted instead, so a failure that repeats every frame is written once;
+  // the count is written at 10, 100, 1000... repeats and when the run of frames ends
+  // ("<text> (repeated N more times)"). Plain lines are never counted away.
+  void failure(std::string_view text, std::uint64_t frame);
+  // Called once a frame has ended: writes the count of each run that did not fail in `frame`.
+  void end_frame(std::uint64_t frame);
+  // How often `text` has been counted in its running run of failures (0 when none is running).
+  std::size_t repeats(std::string_view text) const;
 
   const std::vector<log_line>& lines() const { return lines_; }
   // Only the texts, in order.
@@ -42,6 +53,13 @@ public:
 
 private:
   void keep(log_line line);
+
+  struct failure_run {
+    std::uint64_t last_frame = 0;
+    std::size_t repeats = 0;  // counted, not written, since the run began
+    std::size_t reported = 0;
+  };
+  std::map<std::string, failure_run, std::less<>> runs_;
 
   std::vector<log_line> lines_;
   std::string last_error_;

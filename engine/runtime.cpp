@@ -91,9 +91,9 @@ bool runtime::guarded(std::string_view who, std::string_view what, const std::fu
     call();
     return true;
   } catch (const std::exception& e) {
-    log_.error(fmt::format("{}.{}: {}", who, what, e.what()));
+    log_.failure(fmt::format("{}.{}: {}", who, what, e.what()), time_.frame);
   } catch (...) {
-    log_.error(fmt::format("{}.{}: unknown failure", who, what));
+    log_.failure(fmt::format("{}.{}: unknown failure", who, what), time_.frame);
   }
   return false;
 }
@@ -120,17 +120,19 @@ void runtime::step(float delta_time) {
     activate(*load.target);
     if (load.operation) load.operation->done_ = true;
   }
-  if (!active_) return;
-  // A scene load requested during this frame takes effect next frame; keep using this scene now.
-  scene& s = *active_;
-  s.run_starts();
-  s.run_updates();
-  s.run_timers();
-  s.run_routines();
-  s.run_late_updates();
-  s.run_frame_end();
-  if (renderer_) renderer_->render(s, *this);
-  s.sweep();
+  if (active_) {
+    // A scene load requested during this frame takes effect next frame; keep using this scene now.
+    scene& s = *active_;
+    s.run_starts();
+    s.run_updates();
+    s.run_timers();
+    s.run_routines();
+    s.run_late_updates();
+    s.run_frame_end();
+    if (renderer_) renderer_->render(s, *this);
+    s.sweep();
+  }
+  log_.end_frame(time_.frame);
 }
 
 void runtime::run_frames(int frames, float delta_time) {

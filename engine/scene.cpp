@@ -286,9 +286,9 @@ bool scene::resume(routine_entry& entry) {
     try {
       std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-      rt_->log().error(entry.owner->owner().name() + ".routine: " + e.what());
+      rt_->log().failure(entry.owner->owner().name() + ".routine: " + e.what(), rt_->time().frame);
     } catch (...) {
-      rt_->log().error(entry.owner->owner().name() + ".routine: unknown failure");
+      rt_->log().failure(entry.owner->owner().name() + ".routine: unknown failure", rt_->time().frame);
     }
     return false;
   }

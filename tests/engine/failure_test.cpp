@@ -117,4 +117,59 @@ TEST_F(failures, guarded_reports_whether_the_call_threw) {
   EXPECT_EQ(rt.log().texts(), (std::vector<std::string>{"a.b: key", "a.c: unknown failure"}));
 }
 
+// Fails in the frames listed, always with the same text.
+struct every_so_often : component {
+  std::vector<std::uint64_t> frames;
+  void update() override {
+    const std::uint64_t now = rt().time().frame;
+    for (const auto f : frames)
+      if (f == now) throw std::runtime_error("no save file");
+  }
+};
+
+TEST_F(failures, a_failure_repeated_frame_after_frame_is_written_once_then_counted) {
+  const std::string text = "clock.update: no save file";
+  struct row {
+    const char* name;
+    std::vector<std::uint64_t> failing;
+    int frames;
+    std::vector<std::string> lines;
+  };
+  const row rows[] = {
+      {"once", {1}, 5, {text}},
+      {"in frames apart", {1, 3, 5}, 6, {text, text, text}},
+      {"three frames in a row", {1, 2, 3}, 5, {text, text + " (repeated 2 more times)"}},
+      {"still failing", {1, 2, 3, 4}, 4, {text}},
+      {"twelve in a row",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+       14,
+       {text, text + " (repeated 10 more times)", text + " (repeated 11 more times)"}},
+      {"a run, a pause, a run", {1, 2, 4, 5}, 7,
+       {text, text + " (repeated 1 more time)", text, text + " (repeated 1 more time)"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    runtime fresh;
+    fresh.register_scene("s", 0, [&](scene& s, runtime&) {
+      s.create_object("clock").add_component<every_so_often>().frames = r.failing;
+    });
+    fresh.load_scene_now(0);
+    fresh.run_frames(r.frames, 0.02f);
+    EXPECT_EQ(fresh.log().texts(), r.lines);
+  }
+}
+
+TEST_F(failures, plain_lines_and_two_failures_in_one_frame_are_all_written) {
+  // The game's own fixed lines are never counted away.
+  for (int i = 0; i < 3; ++i) {
+    rt.log().log("Failed to Load.");
+    rt.step(0.02f);
+  }
+  EXPECT_EQ(rt.log().count("Failed to Load."), 3u);
+  // The same failure twice within one frame (two presses) is two lines.
+  rt.guarded("x", "button", [] { throw std::runtime_error("boom"); });
+  rt.guarded("x", "button", [] { throw std::runtime_error("boom"); });
+  EXPECT_EQ(rt.log().count("x.button: boom"), 2u);
+}
+
 }  // namespace

@@ -96,7 +96,9 @@ TEST_F(timers, a_tick_that_throws_is_logged_and_the_timer_goes_on) {
   t->fail = true;
   rt.run_frames(3, 1.0f);
   EXPECT_EQ(t->ticks, (std::vector<std::uint64_t>{1, 2, 3}));
-  EXPECT_EQ(rt.log().count("clock.timer: no save file"), 3u);
+  // The same failure every frame is written once and counted after that.
+  EXPECT_EQ(rt.log().count("clock.timer: no save file"), 1u);
+  EXPECT_EQ(rt.log().repeats("clock.timer: no save file"), 2u);
 }
 
 TEST_F(timers, a_timer_set_up_by_a_tick_first_runs_in_a_later_frame) {
