@@ -6,6 +6,7 @@
 
 #include "engine/runtime.hpp"
 #include "game/economy/place_building.hpp"
+#include "game/save/element_notes.hpp"
 #include "game/save/save_file_cache.hpp"
 #include "game/geometry/switch_camera_mode.hpp"
 #include "game/save/achievement_obj.hpp"
@@ -25,12 +26,18 @@ struct type_counts {
   int windmill = 0;
 };
 
-// Each element counts for its one type, compared exactly.
-type_counts count_types(const save_document& building_list) {
+// Each element counts for its one type, compared exactly; one without a text type counts for none.
+type_counts count_types(const save_document& building_list, element_notes& notes, engine::debug_log& log) {
   type_counts counts;
-  std::string scratch;
+  std::size_t index = 0;
   for (const auto& element : building_list) {
-    const std::string_view name = read_string_in_place(element, "building_type", scratch);
+    const std::string* type = text_member(element, "building_type");
+    ++index;
+    if (type == nullptr) {
+      notes.skip(log, "building_obj", index - 1, "no text building_type");
+      continue;
+    }
+    const std::string_view name = *type;
     if (name == "city") ++counts.city;
     else if (name == "farm") ++counts.farm;
     else if (name == "mine") ++counts.mine;
@@ -79,10 +86,16 @@ void achievement::start() {
   source = get_components<engine::audio_source>();
   const auto data = save_file_cache::load(rt());
   const auto shown = badges();
+  std::size_t index = 0;
   for (const auto& element : read_array(*data, "achievement_obj")) {
-    const std::string name = read_string(element, "ach_name");
+    const std::string* name = text_member(element, "ach_name");
+    if (name == nullptr) {
+      notes_.skip(rt().log(), "achievement_obj", index++, "no text ach_name");
+      continue;
+    }
+    ++index;
     for (std::size_t i = 0; i < names.size(); ++i)
-      if (name == names[i]) wired(shown[i], i, "badge").set_active(true);
+      if (*name == names[i]) wired(shown[i], i, "badge").set_active(true);
   }
   is_ready = true;
 }
@@ -94,7 +107,7 @@ void achievement::update() {
 }
 
 engine::routine achievement::check_ach(std::shared_ptr<const save_document> document, std::string path) {
-  const type_counts counts = count_types(read_array(*document, "building_obj"));
+  const type_counts counts = count_types(read_array(*document, "building_obj"), notes_, rt().log());
   const auto shown = badges();
   const auto popup = popups();
   // The frame's document, copied only once something is appended to it.

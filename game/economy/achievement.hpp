@@ -12,6 +12,7 @@
 #include "engine/component.hpp"
 #include "engine/routine.hpp"
 #include "engine/scene_object.hpp"
+#include "game/save/element_notes.hpp"
 #include "game/save/save_document.hpp"
 
 namespace vantorel::game {
@@ -56,6 +57,8 @@ public:
 private:
   std::array<engine::scene_object*, 10> badges() const;
   std::array<engine::scene_object*, 10> popups() const;
+
+  element_notes notes_;
 };
 
 }  // namespace vantorel::game

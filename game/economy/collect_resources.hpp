@@ -19,6 +19,9 @@ public:
   static inline std::int32_t food_stored = 0;
   static inline std::int32_t coal_stored = 0;
   static inline std::int32_t gears_stored = 0;
+  // True once all four were read from the save file when the game world started; until then
+  // nothing pays from the counters.
+  static inline bool stock_loaded = false;
 
   float sphere_radius = 0.0f;    // collection radius around this object, in metres
   float countdown_start = 2.0f;  // seconds between passes

@@ -7,7 +7,6 @@
 #include "engine/wired.hpp"
 #include "game/economy/collect_resources.hpp"
 #include "game/economy/resource_generation.hpp"
-#include "game/save/save_file_cache.hpp"
 #include "game/map/map_reader.hpp"
 #include "game/map/mercator_projection.hpp"
 #include "game/save/building_obj.hpp"
@@ -28,8 +27,10 @@ void place_building::start() {
 }
 
 void place_building::update() {
-  buildable = collect_resources::pawns_stored >= pawn_cost && collect_resources::food_stored >= food_cost &&
-              collect_resources::coal_stored >= coal_cost && collect_resources::gears_stored >= gear_cost;
+  // A stock not yet loaded from the save file pays for nothing.
+  buildable = collect_resources::stock_loaded && collect_resources::pawns_stored >= pawn_cost &&
+              collect_resources::food_stored >= food_cost && collect_resources::coal_stored >= coal_cost &&
+              collect_resources::gears_stored >= gear_cost;
   engine::wired(buildable_text, "place_building: buildable_text").text = buildable ? "[O]" : "[X]";
 }
 
@@ -48,7 +49,7 @@ void place_building::create_building() {
     ++achievement_stubborn;
     return;
   }
-  if (!buildable) {
+  if (!buildable || !collect_resources::stock_loaded) {
     engine::wired(pop_up_lack_resources, "place_building: pop_up_lack_resources").set_active(true);
     ++achievement_stubborn;
     engine::wired(source_refused, "place_building: source_refused").play();
@@ -58,7 +59,7 @@ void place_building::create_building() {
   const engine::scene_object& original = engine::wired(current_building, "place_building: current_building");
   if (original.get_component<resource_generation>() == nullptr)
     throw std::logic_error("place_building: " + original.name() + " has no resource_generation");
-  engine::scene_object& built = engine::wired(pop_up_built, "place_building: pop_up_built");
+  engine::wired(pop_up_built, "place_building: pop_up_built");
   engine::wired(source_accept, "place_building: source_accept").play();
 
   collect_resources::pawns_stored -= pawn_cost;
@@ -66,36 +67,22 @@ void place_building::create_building() {
   collect_resources::coal_stored -= coal_cost;
   collect_resources::gears_stored -= gear_cost;
 
-  std::size_t index = 0;
-  try {
-    save_document data = *save_file_cache::load(rt());
-    // The new building's element will be appended here, so the count now is its index.
-    index = read_array(data, "building_obj").size();
-    read_member(data, "pawns") = collect_resources::pawns_stored;
-    read_member(data, "food") = collect_resources::food_stored;
-    read_member(data, "coal") = collect_resources::coal_stored;
-    read_member(data, "gears") = collect_resources::gears_stored;
-    store_save_file(rt(), data);
-  } catch (...) {
-    // The file still holds the old stock, so memory goes back to it and nothing is placed.
-    collect_resources::pawns_stored += pawn_cost;
-    collect_resources::food_stored += food_cost;
-    collect_resources::coal_stored += coal_cost;
-    collect_resources::gears_stored += gear_cost;
-    throw;
-  }
-
+  // The copy stands at once, so a second press here is refused; it gets its index, and so starts
+  // writing its count, only once its element is in the file.
   engine::scene_object& building = owner_scene().copy(original, {x, 0.3f, z}, owner().rotation());
-  // The template's resource_generation was checked above, and a copy carries every component.
-  building.get_component<resource_generation>()->building_id = static_cast<std::int32_t>(index);
-
-  start_routine(saving_data(x, z));
-  built.set_active(true);
+  if (map_reader::centre == engine::vector3::zero()) {
+    start_routine(saving_data(x, z, building));
+    return;
+  }
+  record(x, z, building);
 }
 
-engine::routine place_building::saving_data(float x, float z) {
+engine::routine place_building::saving_data(float x, float z, engine::scene_object& building) {
   while (map_reader::centre == engine::vector3::zero()) co_await engine::wait_seconds{1.0};
+  record(x, z, building);
+}
 
+void place_building::record(float x, float z, engine::scene_object& building) {
   const engine::vector3 centre = map_reader::centre;
   building_obj element;
   element.building_type = engine::wired(current_building, "place_building: current_building").name();
@@ -104,9 +91,31 @@ engine::routine place_building::saving_data(float x, float z) {
   element.storage = 0;
   element.date = rt().clock().now();
 
-  save_document data = *save_file_cache::load(rt());
-  read_array(data, "building_obj").push_back(element.to_document());
-  store_save_file(rt(), data);
+  std::size_t index = 0;
+  try {
+    // The paid stock and the new element go to the file in one update: either both are kept or neither.
+    save_document data = load_save_file(rt());
+    auto& placed = read_array(data, "building_obj");
+    index = placed.size();
+    read_member(data, "pawns") = collect_resources::pawns_stored;
+    read_member(data, "food") = collect_resources::food_stored;
+    read_member(data, "coal") = collect_resources::coal_stored;
+    read_member(data, "gears") = collect_resources::gears_stored;
+    placed.push_back(element.to_document());
+    store_save_file(rt(), data);
+  } catch (...) {
+    // The file still holds the old stock and no element: the payment comes back and the copy goes,
+    // so no building stands that the file does not know.
+    collect_resources::pawns_stored += pawn_cost;
+    collect_resources::food_stored += food_cost;
+    collect_resources::coal_stored += coal_cost;
+    collect_resources::gears_stored += gear_cost;
+    building.set_active(false);
+    throw;
+  }
+  // The template's resource_generation was checked before paying, and a copy carries every component.
+  building.get_component<resource_generation>()->building_id = static_cast<std::int32_t>(index);
+  engine::wired(pop_up_built, "place_building: pop_up_built").set_active(true);
 }
 
 }  // namespace vantorel::game

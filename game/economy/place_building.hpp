@@ -41,14 +41,20 @@ public:
   void start() override;
   void update() override;
 
-  // Bound to the panel's build button.
+  // Bound to the panel's build button. When the map centre is known the placement is recorded at
+  // once; otherwise the copy stands and saving_data records it once the centre is known.
   void create_building();
-  // Stores the new building's element once the map centre is known; (x, z) is where it was placed.
-  engine::routine saving_data(float x, float z);
+  // Waits for the map centre, then records `building`, placed at (x, z).
+  engine::routine saving_data(float x, float z, engine::scene_object& building);
 
   bool is_buildable() const { return buildable; }
 
 private:
+  // One save-file update with the paid stock and the new element; then the copy gets its index and
+  // the "built" pop-up shows. When the update fails the payment is given back, the copy is hidden
+  // for good (it holds no index, so it never writes) and the failure is passed on.
+  void record(float x, float z, engine::scene_object& building);
+
   bool buildable = false;
 };
 

@@ -12,6 +12,7 @@
 #include "game/economy/resource_generation.hpp"
 #include "game/map/map_reader.hpp"
 #include "game/map/mercator_projection.hpp"
+#include "game/save/element_notes.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/save_file_cache.hpp"
 #include "game/save/save_members.hpp"
@@ -38,10 +39,18 @@ void read_user_data::start() {
   engine::wired(empire_name, "read_user_data: empire_name").text = read_string(opened, "empire_name");
   engine::wired(capital_name, "read_user_data: capital_name").text = read_string(opened, "capital_name");
 
-  collect_resources::pawns_stored = read_int(opened, "pawns");
-  collect_resources::food_stored = read_int(opened, "food");
-  collect_resources::coal_stored = read_int(opened, "coal");
-  collect_resources::gears_stored = read_int(opened, "gears");
+  // All four are read before any counter is set: a stock the file cannot give whole is not loaded,
+  // and nothing pays from it (a placement would otherwise write zeros over the stored values).
+  collect_resources::stock_loaded = false;
+  const std::int32_t pawns = read_int(opened, "pawns");
+  const std::int32_t food = read_int(opened, "food");
+  const std::int32_t coal = read_int(opened, "coal");
+  const std::int32_t gears = read_int(opened, "gears");
+  collect_resources::pawns_stored = pawns;
+  collect_resources::food_stored = food;
+  collect_resources::coal_stored = coal;
+  collect_resources::gears_stored = gears;
+  collect_resources::stock_loaded = true;
 
   start_routine(build_buildings());
 }
@@ -53,24 +62,20 @@ engine::routine read_user_data::build_buildings() {
   // Loaded after the wait, and the whole loop runs in this one step.
   data = load_save_file(user_save_data);
   bool moved = false;  // a date of the document has been moved and not yet stored
-  try {
-    for (std::size_t i = 0; i < read_array(data, "building_obj").size(); ++i) moved |= restore_building(i);
-  } catch (...) {
-    // The buildings already restored keep their copies, so their moved dates go to the file too.
-    // Should that write fail as well, it is logged and the first failure is the one passed on.
-    if (moved) {
-      try {
-        store_save_file(user_save_data, data);
-      } catch (const std::exception& e) {
-        rt().log().error(std::string("read_user_data: the restored buildings' dates were not written: ") + e.what());
-      }
+  element_notes notes;
+  for (std::size_t i = 0; i < read_array(data, "building_obj").size(); ++i) {
+    // One damaged element is left as it is in the file; the others are still restored.
+    try {
+      restore_building(i);
+      moved = true;
+    } catch (const std::exception& e) {
+      notes.skip(rt().log(), "building_obj", i, e.what());
     }
-    throw;
   }
   if (moved) store_save_file(user_save_data, data);
 }
 
-bool read_user_data::restore_building(std::size_t i) {
+void read_user_data::restore_building(std::size_t i) {
   auto& element = read_element(data, "building_obj", i);
   const std::string type = read_string(element, "building_type");
   const float latitude = read_float(element, "latitude");
@@ -85,13 +90,10 @@ bool read_user_data::restore_building(std::size_t i) {
       static_cast<float>(mercator_projection::latToY(static_cast<double>(latitude)) - static_cast<double>(centre.z))};
 
   const engine::scene_object* original = owner_scene().find_object(type);
-  if (original == nullptr) {
-    // Kept in the file as it is, so the building comes back once a template of that name exists.
-    rt().log().log("No building template named \"" + type + "\"; that building is not restored.");
-    return false;
-  }
+  // Kept in the file as it is, so the building comes back once a template of that name exists.
+  if (original == nullptr) throw std::runtime_error("no building template named \"" + type + "\"");
   if (original->get_component<resource_generation>() == nullptr)
-    throw std::logic_error("building template \"" + type + "\" has no resource_generation");
+    throw std::runtime_error("\"" + type + "\" names an object that is no building template");
 
   auto& building = owner_scene().copy(*original, position, owner().rotation());
   auto& timer = *building.get_component<resource_generation>();
@@ -108,7 +110,6 @@ bool read_user_data::restore_building(std::size_t i) {
   elapsed = running_part(elapsed, timer.max_time);
   const engine::ticks running{static_cast<std::int64_t>(std::llround(elapsed * 1e7))};
   element["date"] = date_time_value(engine::local_date_time{now.utc - running, now.utc_offset});
-  return true;
 }
 
 }  // namespace vantorel::game

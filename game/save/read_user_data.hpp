@@ -21,13 +21,14 @@ public:
 
   void start() override;
   // Waits for the map centre, then restores every building in one step and writes the moved dates
-  // in one save-file update at its end (also when a bad element stops it part way).
+  // in one save-file update at its end. An element it cannot restore (a member missing or of
+  // another type, a type naming no building template) is logged and left as it is in the file.
   engine::routine build_buildings();
 
 private:
-  // Copies the template for element i and moves its date in `data`; false when no template of its
-  // type exists (the element is left as it is).
-  bool restore_building(std::size_t i);
+  // Copies the template for element i and moves its date in `data`; throws, leaving the element as
+  // it is, when the element cannot be restored.
+  void restore_building(std::size_t i);
 
   std::string user_save_data;
   save_document data;

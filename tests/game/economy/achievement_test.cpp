@@ -46,6 +46,14 @@ struct achievement_world : economy_world {
     });
   }
 
+  // The names stored after an element that has none.
+  std::vector<std::string> stored_names_after_the_first() const {
+    std::vector<std::string> out;
+    const save_document file = saved();
+    const auto& list = read_array(file, "achievement_obj");
+    for (std::size_t i = 1; i < list.size(); ++i) out.push_back(read_string(list[i], "ach_name"));
+    return out;
+  }
   std::vector<std::string> stored_names() const {
     std::vector<std::string> out;
     const save_document file = saved();
@@ -210,6 +218,21 @@ TEST(achievement, each_frame_begins_a_routine_that_ends_five_seconds_later) {
   EXPECT_EQ(w.rt.current().routine_count(), first + 9);
   // The waiting routines hold no document: only the cache and this load do.
   EXPECT_EQ(save_file_cache::load(w.path()).use_count(), 2);
+}
+
+TEST(achievement, damaged_elements_are_noted_once_and_the_rest_still_counts) {
+  save_document account = test_support::fresh_account();
+  test_support::add_untyped_buildings(account);
+  test_support::add_buildings(account, "windmill", 1);
+  auto& earned = account["achievement_obj"];
+  earned.push_back(save_document::parse(R"({"ach_date":"2024-03-05T14:07:09+01:00"})"));
+  earned.push_back(save_document::parse(R"({"ach_name":"Farmer","ach_date":"2024-03-05T14:07:09+01:00"})"));
+  achievement_world w(account);
+  w.rt.run_frames(10, 0.02f);
+  EXPECT_EQ(w.shown(), (names{"Farmer", "Patron"}));
+  EXPECT_EQ(w.stored_names_after_the_first(), (names{"Farmer", "Patron"}));
+  EXPECT_EQ(w.lines_mentioning("achievement_obj element 0 skipped"), 1u);
+  EXPECT_EQ(w.lines_mentioning("building_obj element 2 skipped"), 1u);
 }
 
 }  // namespace

@@ -34,6 +34,15 @@ inline void add_buildings(save_document& account, const std::string& type, int c
         R"(","latitude":48.0,"longitude":11.5,"storage":0,"date":"2024-03-05T14:07:09+01:00"})"));
 }
 
+// Three building elements that name no type as text: no type, a number, not an object.
+inline void add_untyped_buildings(save_document& account) {
+  auto& list = account["building_obj"];
+  list.push_back(save_document::parse(R"({"latitude":48.0,"longitude":11.5,"storage":0,"date":"2024-03-05T14:07:09+01:00"})"));
+  list.push_back(save_document::parse(
+      R"({"building_type":7,"latitude":48.0,"longitude":11.5,"storage":0,"date":"2024-03-05T14:07:09+01:00"})"));
+  list.push_back(save_document::parse("\"farm\""));
+}
+
 struct economy_world {
   ::vantorel::test::scratch_dir dir{"economy"};
   engine::runtime rt;
@@ -44,6 +53,7 @@ struct economy_world {
     collect_resources::food_stored = 0;
     collect_resources::coal_stored = 0;
     collect_resources::gears_stored = 0;
+    collect_resources::stock_loaded = false;
     place_building::achievement_stubborn = 0;
     switch_camera_mode::achievement_camera = 0;
     open_menu::tutorial_achievement = false;
@@ -60,6 +70,12 @@ struct economy_world {
   void load(std::function<void(engine::scene&)> build) {
     rt.register_scene("game_world", 2, [build](engine::scene& s, engine::runtime&) { build(s); });
     rt.load_scene_now("game_world");
+  }
+
+  std::size_t lines_mentioning(const std::string& fragment) {
+    std::size_t n = 0;
+    for (const auto& line : rt.log().lines()) n += line.text.find(fragment) != std::string::npos ? 1 : 0;
+    return n;
   }
 
   bool logged_errors() {

@@ -157,5 +157,19 @@ TEST(leveling, a_file_it_cannot_read_is_skipped_for_the_frame) {
   EXPECT_EQ(read_int(w.saved(), "user_level"), 2);
 }
 
+TEST(leveling, elements_without_a_text_type_are_noted_once_and_the_others_still_count) {
+  save_document account = account_at(1, {});
+  test_support::add_untyped_buildings(account);
+  test_support::add_buildings(account, "city", 1);
+  test_support::add_buildings(account, "farm", 3);
+  level_world w(account);
+  w.rt.run_frames(10, 0.02f);
+  EXPECT_EQ(read_int(w.saved(), "user_level"), 3);  // the city, then the three farms
+  for (const char* index : {"element 0 ", "element 1 ", "element 2 "}) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(w.lines_mentioning(std::string("building_obj ") + index + "skipped"), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace vantorel::game

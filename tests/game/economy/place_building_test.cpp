@@ -1,5 +1,6 @@
 #include "game/economy/place_building.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "game/save/file_replacement.hpp"
 #include "game/save/save_members.hpp"
 #include "tests/game/economy/economy_world.hpp"
+#include "tests/game/save/save_file_writes.hpp"
 
 namespace vantorel::game {
 namespace {
@@ -22,7 +24,9 @@ struct stock_row {
   int pawns, food, coal, gears;
 };
 
+// The stock as the game world's start loads it from the save file.
 void set_stock(const stock_row& s) {
+  collect_resources::stock_loaded = true;
   collect_resources::pawns_stored = s.pawns;
   collect_resources::food_stored = s.food;
   collect_resources::coal_stored = s.coal;
@@ -298,25 +302,115 @@ TEST(place_building, a_failed_stock_update_gives_the_payment_back_and_places_not
   }
 }
 
-TEST(place_building, the_element_waits_for_the_map_centre) {
+TEST(place_building, the_stock_and_the_element_go_to_the_file_in_one_write) {
   panel_world w;
+  set_stock({100, 100, 100, 100});
+  w.rt.step(0.02f);
+  test::save_file_writes writes(w.dir.path());
+  w.panel->create_building();
+  EXPECT_EQ(writes.count(), 1);
+  const save_document file = w.saved();
+  EXPECT_EQ(read_int(file, "pawns"), 90);
+  EXPECT_EQ(read_int(file, "gears"), 96);
+  EXPECT_EQ(read_array(file, "building_obj").size(), 1u);
+}
+
+TEST(place_building, a_stock_not_loaded_from_the_file_pays_for_nothing) {
+  panel_world w;
+  // Counters that would pay, but were never loaded (the file's stock could not be read whole).
+  collect_resources::pawns_stored = collect_resources::food_stored = 500;
+  collect_resources::coal_stored = collect_resources::gears_stored = 500;
+  collect_resources::stock_loaded = false;
+  w.rt.step(0.02f);
+  const std::string before = w.text();
+  EXPECT_EQ(w.panel->buildable_text->text, "[X]");
+  w.panel->create_building();
+  EXPECT_TRUE(w.shown(w.panel->pop_up_lack_resources));
+  EXPECT_FALSE(w.shown(w.panel->pop_up_built));
+  EXPECT_TRUE(w.placed().empty());
+  EXPECT_EQ(collect_resources::pawns_stored, 500);
+  EXPECT_EQ(w.text(), before);
+}
+
+TEST(place_building, a_failed_placement_leaves_no_building_and_its_index_to_the_next) {
+  panel_world w;
+  set_stock({100, 100, 100, 100});
+  w.rt.step(0.02f);
+  std::filesystem::create_directory(replacement_path(w.path()));  // the write fails
+  EXPECT_ANY_THROW(w.panel->create_building());
+  EXPECT_TRUE(w.placed().empty());
+  EXPECT_FALSE(w.shown(w.panel->pop_up_built));
+  w.rt.run_frames(3, 0.02f);
+
+  // Writable again: the next building, at the same spot, is the only one and takes index 0.
+  std::filesystem::remove(replacement_path(w.path()));
+  w.panel->create_building();
+  const auto placed = w.placed();
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0]->building_id, 0);
+  EXPECT_TRUE(w.shown(w.panel->pop_up_built));
+  EXPECT_EQ(stock_now().pawns, 90);
+  placed[0]->current_resource = 3;
+  w.rt.run_frames(3, 0.02f);
+  const save_document file = w.saved();
+  ASSERT_EQ(read_array(file, "building_obj").size(), 1u);
+  EXPECT_EQ(read_int(file, "pawns"), 90);
+  EXPECT_EQ(read_int(read_element(file, "building_obj", 0), "storage"), 3);  // its timer writes its own element
+}
+
+// As before the map is read: the centre unknown, a stock of 100 of each; returns the centre.
+engine::vector3 before_the_map_is_read(panel_world& w) {
   const engine::vector3 centre = map_reader::centre;
   map_reader::centre = engine::vector3::zero();
-  set_stock({10, 20, 30, 4});
+  set_stock({100, 100, 100, 100});
+  w.rt.step(0.02f);
+  return centre;
+}
+
+TEST(place_building, without_the_map_centre_the_building_stands_and_is_recorded_once_the_centre_is_known) {
+  panel_world w;
+  const engine::vector3 centre = before_the_map_is_read(w);
+  const std::string before = w.text();
+  w.panel->create_building();
+  w.player->set_position({500.0f, 0.3f, 500.0f});
   w.rt.step(0.02f);
   w.panel->create_building();
-  // Paid and placed at once; only the element waits.
-  EXPECT_EQ(stock_now().pawns, 0);
-  ASSERT_EQ(w.placed().size(), 1u);
-  EXPECT_TRUE(read_array(w.saved(), "building_obj").empty());
 
+  // Paid in memory and standing at once (a second press at the first spot would be refused),
+  // but nothing is in the file and no building writes or says "built" yet.
+  EXPECT_EQ(stock_now().pawns, 80);
+  ASSERT_EQ(w.placed().size(), 2u);
+  for (const auto* b : w.placed()) EXPECT_EQ(b->building_id, -1);
+  EXPECT_FALSE(w.shown(w.panel->pop_up_built));
   w.rt.run_frames(60, 0.02f);
-  EXPECT_TRUE(read_array(w.saved(), "building_obj").empty());
+  EXPECT_EQ(w.text(), before);
+
   map_reader::centre = centre;
   w.rt.run_frames(60, 0.02f);
   const save_document file = w.saved();
-  ASSERT_EQ(read_array(file, "building_obj").size(), 1u);
+  ASSERT_EQ(read_array(file, "building_obj").size(), 2u);
+  EXPECT_EQ(read_int(file, "pawns"), 80);
   EXPECT_NEAR(read_float(read_element(file, "building_obj", 0), "longitude"), 11.5f, 1e-3);
+  std::vector<int> ids;
+  for (const auto* b : w.placed()) ids.push_back(b->building_id);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int>{0, 1}));
+  EXPECT_TRUE(w.shown(w.panel->pop_up_built));
+  EXPECT_FALSE(w.logged_errors());
+}
+
+TEST(place_building, a_placement_waiting_for_the_centre_that_cannot_be_recorded_is_undone) {
+  panel_world w;
+  const engine::vector3 centre = before_the_map_is_read(w);
+  w.panel->create_building();
+  w.write_text("{\"pawns\":");
+  map_reader::centre = centre;
+  w.rt.run_frames(60, 0.02f);
+  EXPECT_TRUE(w.placed().empty());
+  EXPECT_EQ(stock_now().pawns, 100);
+  EXPECT_FALSE(w.shown(w.panel->pop_up_built));
+  EXPECT_EQ(w.text(), "{\"pawns\":");
+  EXPECT_TRUE(w.logged_errors());
 }
 
 }  // namespace

@@ -88,6 +88,11 @@ struct world_scene {
   std::string stored_date(std::size_t i) const {
     return read_string(read_element(load_save_file(save_path()), "building_obj", i), "date");
   }
+  std::size_t lines_mentioning(const std::string& fragment) {
+    std::size_t n = 0;
+    for (const auto& line : rt.log().lines()) n += line.text.find(fragment) != std::string::npos ? 1 : 0;
+    return n;
+  }
   bool logged_errors() {
     for (const auto& line : rt.log().lines())
       if (line.kind == engine::log_line::level::error) return true;
@@ -177,7 +182,7 @@ TEST(read_user_data, an_empty_building_list_restores_and_writes_nothing) {
   EXPECT_FALSE(w.logged_errors());
 }
 
-TEST(read_user_data, a_bad_member_stops_the_restore_where_it_is) {
+TEST(read_user_data, a_bad_element_is_logged_and_left_while_the_others_are_restored) {
   const std::string good = element("farm", "2024-03-05T14:02:59.1234567+01:00");
   struct row {
     const char* name;
@@ -189,49 +194,61 @@ TEST(read_user_data, a_bad_member_stops_the_restore_where_it_is) {
       {"storage as a float", R"({"building_type":"farm","latitude":48.1,"longitude":11.5,"storage":1.5,"date":"2024-03-05T14:00:00+01:00"})"},
       {"date that is no date", element("farm", "yesterday")},
       {"type as an array", R"({"building_type":["farm"],"latitude":48.1,"longitude":11.5,"storage":1,"date":"2024-03-05T14:00:00+01:00"})"},
+      {"no type", R"({"latitude":48.1,"longitude":11.5,"storage":1,"date":"2024-03-05T14:00:00+01:00"})"},
+      {"a type naming an object that is no template", element("header", "2024-03-05T14:00:00+01:00")},
+      {"not an object", "17"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    {
-      // First element bad: nothing restored, nothing written.
-      world_scene w;
-      map_reader::centre = munich;
-      const std::string text = account_with(r.bad + "," + good);
-      w.write_save(text);
-      w.rt.load_scene_now(2);
-      w.rt.run_frames(4, 0.5f);
-      EXPECT_TRUE(w.restored().empty());
-      EXPECT_EQ(w.save_text(), text);
-      EXPECT_TRUE(w.logged_errors());
-    }
-    {
-      // Second element bad: the first keeps its copy and moved date, the third is never reached.
-      world_scene w;
-      map_reader::centre = munich;
-      w.write_save(account_with(good + "," + r.bad + "," + good));
-      w.rt.load_scene_now(2);
-      w.rt.run_frames(4, 0.5f);
-      EXPECT_EQ(w.restored().size(), 1u);
-      const save_document saved = load_save_file(w.save_path());
-      EXPECT_EQ(w.stored_date(0), "2024-03-05T14:06:19.1234567+01:00");
-      EXPECT_EQ(compact_text(read_element(saved, "building_obj", 1)), compact_text(save_document::parse(r.bad)));
-      EXPECT_EQ(w.stored_date(2), "2024-03-05T14:02:59.1234567+01:00");
-    }
+    world_scene w;
+    map_reader::centre = munich;
+    w.write_save(account_with(good + "," + r.bad + "," + good));
+    w.rt.load_scene_now(2);
+    w.rt.run_frames(4, 0.5f);
+
+    const auto copies = w.restored();
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0]->building_id, 0);
+    EXPECT_EQ(copies[1]->building_id, 2);
+    const save_document saved = load_save_file(w.save_path());
+    EXPECT_EQ(w.stored_date(0), "2024-03-05T14:06:19.1234567+01:00");
+    EXPECT_EQ(compact_text(read_element(saved, "building_obj", 1)), compact_text(save_document::parse(r.bad)));
+    EXPECT_EQ(w.stored_date(2), "2024-03-05T14:06:19.1234567+01:00");
+    EXPECT_EQ(w.lines_mentioning("building_obj element 1 skipped"), 1u);
   }
 }
 
-TEST(read_user_data, a_bad_account_member_stops_before_any_building) {
+TEST(read_user_data, a_stock_the_file_cannot_give_whole_sets_no_counter) {
+  const char* rows[][2] = {
+      {"\"coal\":1984", "\"coal\":\"lots\""},
+      {"\"gears\":19", "\"gears\":19.5"},
+      {"\"gears\":19", "\"gear\":19"},
+      {"\"pawns\":202", "\"pawns\":-9999999999"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r[1]);
+    world_scene w;
+    map_reader::centre = munich;
+    collect_resources::pawns_stored = collect_resources::food_stored = 7;
+    collect_resources::coal_stored = collect_resources::gears_stored = 7;
+    collect_resources::stock_loaded = true;  // left from an earlier start of the world
+    std::string text = account_with(element("farm", now_text));
+    text.replace(text.find(r[0]), std::string(r[0]).size(), r[1]);
+    w.write_save(text);
+    w.rt.load_scene_now(2);
+    w.rt.run_frames(4, 0.5f);
+    EXPECT_FALSE(collect_resources::stock_loaded);
+    EXPECT_EQ(collect_resources::pawns_stored, 7);
+    EXPECT_EQ(collect_resources::food_stored, 7);
+    EXPECT_EQ(collect_resources::coal_stored, 7);
+    EXPECT_EQ(collect_resources::gears_stored, 7);
+    EXPECT_EQ(w.save_text(), text);
+  }
   world_scene w;
-  map_reader::centre = munich;
-  std::string text = account_with(element("farm", now_text));
-  text.replace(text.find("\"coal\":1984"), 11, "\"coal\":\"lots\"");
-  w.write_save(text);
+  w.write_save(account_with(""));
   w.rt.load_scene_now(2);
-  w.rt.run_frames(4, 0.5f);
-  EXPECT_EQ(collect_resources::pawns_stored, 202);  // set before the bad member
-  EXPECT_EQ(collect_resources::coal_stored, 0);
-  EXPECT_TRUE(w.restored().empty());
-  EXPECT_EQ(w.save_text(), text);
+  w.rt.step(0.5f);
+  EXPECT_TRUE(collect_resources::stock_loaded);
 }
 
 TEST(read_user_data, a_building_without_a_template_is_skipped_and_kept) {
@@ -255,7 +272,7 @@ TEST(read_user_data, a_building_without_a_template_is_skipped_and_kept) {
   EXPECT_EQ(w.stored_date(2), "2024-03-05T14:06:59.1234567+01:00");
 }
 
-TEST(read_user_data, the_restore_writes_the_moved_dates_once_also_when_a_bad_element_stops_it) {
+TEST(read_user_data, the_restore_writes_the_moved_dates_once_also_past_a_bad_element) {
   const std::string farm = element("farm", "2024-03-05T14:02:59.1234567+01:00");
   const std::string mine = element("mine", "2024-03-05T14:02:59.1234567+01:00");
   const std::string castle = element("castle", "2024-03-05T13:00:00+01:00");
@@ -268,7 +285,7 @@ TEST(read_user_data, the_restore_writes_the_moved_dates_once_also_when_a_bad_ele
   };
   const row rows[] = {
       {"all good", farm + "," + castle + "," + mine, 2, false},
-      {"bad third", farm + "," + mine + "," + bad + "," + farm, 2, true},
+      {"bad third", farm + "," + mine + "," + bad + "," + farm, 3, true},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
@@ -281,13 +298,13 @@ TEST(read_user_data, the_restore_writes_the_moved_dates_once_also_when_a_bad_ele
 
     EXPECT_EQ(w.restored().size(), r.restored);
     EXPECT_EQ(writes.count(), 1);
-    EXPECT_EQ(w.logged_errors(), r.fails);
+    EXPECT_TRUE(w.logged_errors());  // the castle, or the bad element, is noted
     // 250 s away: a farm (100 s) has 50 s running, a mine (40 s) 10 s; a castle has no template.
     EXPECT_EQ(w.stored_date(0), "2024-03-05T14:06:19.1234567+01:00");
     if (r.fails) {
       EXPECT_EQ(w.stored_date(1), "2024-03-05T14:06:59.1234567+01:00");
       EXPECT_EQ(w.stored_date(2), "yesterday");
-      EXPECT_EQ(w.stored_date(3), "2024-03-05T14:02:59.1234567+01:00");  // never reached
+      EXPECT_EQ(w.stored_date(3), "2024-03-05T14:06:19.1234567+01:00");  // restored past the bad one
     } else {
       EXPECT_EQ(w.stored_date(1), "2024-03-05T13:00:00+01:00");
       EXPECT_EQ(w.stored_date(2), "2024-03-05T14:06:59.1234567+01:00");
