@@ -24,6 +24,8 @@ public:
 
   const std::string& name() const { return name_; }
   void set_name(std::string name);
+  // The object's place in its scene's creation order, from 0.
+  std::size_t creation_order() const { return order_; }
 
   // Show and hide. An object is active in the hierarchy when it and all its ancestors are active;
   // only such objects get updates, are found by name and take part in physics queries.

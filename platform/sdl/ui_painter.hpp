@@ -1,7 +1,9 @@
 // Draws the scene's UI element components with Dear ImGui and the DejaVu font: screen labels,
-// buttons, images with their fill amount, text entries, each faded by the opacity groups on its
-// object and above; labels marked in_world hang at their object's place on screen. Button
-// presses are kept and delivered before the next frame runs, never in the middle of drawing.
+// buttons in their tint, images with their fill amount, text entries, each faded by the opacity
+// groups on its object and above, children over their parents; labels marked in_world hang at
+// their object's place on screen. A click goes to the element drawn on top at that point, as a
+// touch does headless; button presses are kept and delivered before the next frame runs, never in
+// the middle of drawing.
 #pragma once
 
 #include <filesystem>
@@ -47,6 +49,7 @@ private:
 
   std::vector<engine::button*> pressed_;
   std::string status_line_;
+  bool over_ui_ = false;  // the pointer was over an element that takes touches in the last frame
 };
 
 }  // namespace vantorel::platform
