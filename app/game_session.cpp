@@ -10,6 +10,7 @@
 #include "engine/ui.hpp"
 #include "platform/curl/curl_http_client.hpp"
 #include "platform/location/key_walking_location.hpp"
+#include "scenes/account_form.hpp"
 #include "scenes/bundled_start.hpp"
 #include "scenes/game_world.hpp"
 
@@ -43,22 +44,19 @@ game_session::game_session(const program_options& options)
 
   std::function<void(double, double)> move_player;
   if (walker_ != nullptr) move_player = [walker = walker_](double lat, double lon) { walker->move_to(lat, lon); };
+  scenes::register_account_form(rt_);
   scenes::register_bundled_start(rt_, map_, move_player);
   scenes::register_game_world(rt_);
 }
 
-void game_session::begin() { rt_.load_scene_now(scenes::bundled_start_index); }
+// The form comes first; it moves on by itself for a player who has a save file.
+void game_session::begin() { rt_.load_scene_now(scenes::account_form_index); }
 
 void game_session::press_scripted(int frame) {
   for (const scripted_press& p : options_.presses) {
     if (p.frame != frame || rt_.active_scene() == nullptr) continue;
-    bool found = false;
-    for (engine::button* b : rt_.current().find_components<engine::button>()) {
-      if (b->label != p.label || !b->interactable) continue;
-      b->press();
-      found = true;
-    }
-    if (!found) rt_.log().error("No button \"" + p.label + "\" to press at frame " + std::to_string(frame));
+    if (engine::press_by_label(rt_.current(), p.label) == 0)
+      rt_.log().error("No button \"" + p.label + "\" to press at frame " + std::to_string(frame));
   }
 }
 

@@ -1,14 +1,18 @@
 // Plays the real program in a real window under Xvfb (Mesa's software GL) and looks at what it
-// drew: the bundled map's roads and outlines around the player marker, and a changed picture
-// after the view switch.
+// drew: the account form for a new player, the bundled map's roads and outlines around the player
+// marker for a returning one, and a changed picture after the view switch.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "scenes/account_form.hpp"
 #include "scenes/game_world.hpp"
+#include "scenes/panel_style.hpp"
 #include "tests/app/picture.hpp"
 #include "tests/platform/child_process.hpp"
 #include "tests/platform/virtual_display.hpp"
@@ -35,9 +39,46 @@ int play(const test::virtual_display& display, const test::scratch_dir& dir, con
   return program.wait();
 }
 
+// A returning player: the save file exists, so the form goes by on its own.
+void write_save_file(const test::scratch_dir& dir) {
+  std::filesystem::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "user_data.json")
+      << R"({"user_name":"Ana","empire_name":"Vantoria","capital_name":"Kirchberg","user_level":2,"buildings":0,)"
+      << R"("battles":0,"pawns":202,"food":546,"coal":1984,"gears":19,"hacker":false,"last_battle":"20261223",)"
+      << R"("building_obj":[],"achievement_obj":[]})";
+}
+
+TEST(window_screenshot, a_new_player_sees_the_form_and_a_short_name_brings_the_prompt) {
+  test::scratch_dir dir("screenshot");
+  const test::virtual_display display(dir);
+  ASSERT_EQ(play(display, dir, "form", 10, {}), 0) << test::read_text(dir / "form.log");
+  const picture form = load_png(dir / "form.png");
+  const int total = form.width * form.height;
+  // The form's dark panel fills most of the screen; no map is drawn yet (a map shows roads on more
+  // than a hundredth of the screen; the edges of the white letters match a few pixels).
+  EXPECT_GT(count_colour(form, scenes::panel_style::colours::background), total / 3);
+  EXPECT_LT(count_colour(form, scenes::world_colours::road), total / 1000);
+  EXPECT_FALSE(std::filesystem::exists(dir / "data" / "user_data.json"));
+
+  // Submitting the empty form shows the prompt above the button and nothing else changes.
+  ASSERT_EQ(play(display, dir, "prompt", 10, {"--press", std::string(scenes::account_form_text::submit) + "@5"}), 0);
+  const picture prompt = load_png(dir / "prompt.png");
+  ASSERT_EQ(prompt.pixels.size(), form.pixels.size());
+  int differing = 0, lower_half = 0;
+  for (std::size_t i = 0; i < form.pixels.size(); ++i)
+    if (form.pixels[i] != prompt.pixels[i]) {
+      ++differing;
+      lower_half += static_cast<int>(i) / form.width > form.height / 2 ? 1 : 0;
+    }
+  EXPECT_GT(differing, 300);
+  EXPECT_EQ(lower_half, differing);
+  EXPECT_FALSE(std::filesystem::exists(dir / "data" / "user_data.json"));
+}
+
 TEST(window_screenshot, shows_the_streets_around_the_player_and_the_view_switch_changes_them) {
   test::scratch_dir dir("screenshot");
   const test::virtual_display display(dir);
+  write_save_file(dir);
   // The bundled map has about 1,200 ways, laid one per frame by each builder.
   const int frames = 1400;
   ASSERT_EQ(play(display, dir, "low", frames, {}), 0) << test::read_text(dir / "low.log");
@@ -75,6 +116,7 @@ TEST(window_screenshot, shows_the_streets_around_the_player_and_the_view_switch_
 
 TEST(window_screenshot, what_keeps_the_world_from_starting_is_written_at_the_bottom) {
   test::scratch_dir dir("screenshot");
+  write_save_file(dir);
   const test::virtual_display display(dir);
   // The line is amber on a dark band across the bottom of the screen.
   const engine::colour amber{1.0f, 210.0f / 255.0f, 120.0f / 255.0f};
@@ -103,6 +145,7 @@ TEST(window_screenshot, what_keeps_the_world_from_starting_is_written_at_the_bot
 
 TEST(window_screenshot, a_missing_font_is_an_error_not_a_blank_ui) {
   test::scratch_dir dir("screenshot");
+  write_save_file(dir);
   const test::virtual_display display(dir);
   EXPECT_EQ(play(display, dir, "nofont", 5, {"--font", (dir / "none.ttf").string()}), 1);
   EXPECT_NE(test::read_text(dir / "nofont.log").find("cannot load the font"), std::string::npos);
