@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ game_session::game_session(const program_options& options)
   // Every line goes to standard error; memory keeps only the latest, for a game left running.
   rt_.log().set_capacity(10000);
   rt_.set_data_dir(options.data_dir);
+  // A new player's data directory does not exist yet; the account form writes the save file there.
+  std::error_code made;
+  std::filesystem::create_directories(options.data_dir, made);
+  if (made) rt_.log().error("cannot create the data directory " + options.data_dir.string() + ": " + made.message());
   // A fixed seed repeats a run; the clock's makes every run draw anew (the enemy, its placement).
   const std::uint32_t seed = options.seed.value_or(clock_seed());
   rt_.random().seed(seed);

@@ -44,9 +44,9 @@ void build(engine::scene& s, engine::runtime&) {
       .centred = true;
 
   auto& script = form.add_component<game::user_data>();
-  script.entered_user_name = &add_entry(s, form, "user_name_entry", "Your name", "e.g. Ana", 96.0f);
-  script.entered_empire_name = &add_entry(s, form, "empire_name_entry", "Your empire", "e.g. Vantoria", 186.0f);
-  script.entered_capital_name = &add_entry(s, form, "capital_name_entry", "Its capital", "e.g. Kirchberg", 276.0f);
+  script.entered_user_name = &add_entry(s, form, "user_name", "Your name", "e.g. Ana", 96.0f);
+  script.entered_empire_name = &add_entry(s, form, "empire_name", "Your empire", "e.g. Vantoria", 186.0f);
+  script.entered_capital_name = &add_entry(s, form, "capital_name", "Its capital", "e.g. Kirchberg", 276.0f);
 
   auto& prompt = style::add_text(s, form, "set_fields", account_form_text::prompt, 370.0f, 56.0f, style::body_size,
                                  style::colours::pawn);

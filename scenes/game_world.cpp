@@ -17,6 +17,9 @@
 #include "game/map/map_reader.hpp"
 #include "game/map/player_location.hpp"
 #include "scenes/combat.hpp"
+#include "scenes/level_texts.hpp"
+#include "scenes/loading_screen.hpp"
+#include "scenes/tutorial.hpp"
 
 namespace vantorel::scenes {
 
@@ -107,6 +110,10 @@ void build(engine::scene& s, engine::runtime&) {
   make_camera(s, player);
   make_attribution(s);
   make_combat(s);
+  make_level_button(s);
+  make_tutorial(s);
+  // Last: the loading canvas covers everything made before it until it fades.
+  make_loading_screen(s);
 }
 
 }  // namespace

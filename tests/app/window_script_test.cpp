@@ -1,5 +1,5 @@
-// Plays a script in a real window under Xvfb: its screenshots are written at the frames it asks
-// for, show the walk between them, and the run ends with the script.
+// Plays a script in a real window under Xvfb: it founds an empire on the form, its screenshots are
+// written at the frames it asks for, show the walk between them, and the run ends with the script.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -27,17 +27,24 @@ std::vector<unsigned char> pixels_of(const std::filesystem::path& file, int& wid
 TEST(window_script, takes_the_screenshots_it_asks_for_and_ends_with_the_script) {
   test::scratch_dir dir("window_script");
   const test::virtual_display display(dir);
-  std::filesystem::create_directories(dir / "data");
+  // A new player, whose data directory does not exist yet: the script founds the empire first,
+  // and closes the tutorial that opens for a new player.
   // Screenshot paths are the script's own: relative ones land in the working directory.
   std::string log;
   const int status = test::play_in_window(display, dir,
+                                          "type user_name Ana\n"
+                                          "type empire_name Vantoria\n"
+                                          "type capital_name Kirchberg\n"
+                                          "press \"Found my empire\"\n"
                                           "wait log \"Built Roads.\" within 120\n"
+                                          "press \"Got it\"\n"
                                           "screenshot before.png\n"
                                           "walk 25 0\n"
                                           "wait 0.5\n"
                                           "screenshot after.png\n",
                                           log);
   ASSERT_EQ(status, 0) << log;
+  EXPECT_NE(test::read_text(dir / "data" / "user_data.json").find("\"empire_name\":\"Vantoria\""), std::string::npos);
 
   int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
   const auto before = pixels_of(dir / "before.png", w1, h1);

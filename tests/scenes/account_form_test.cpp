@@ -12,6 +12,7 @@
 #include "engine/ui.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/save_members.hpp"
+#include "tests/support/on_screen.hpp"
 #include "tests/support/paths.hpp"
 
 namespace vantorel::scenes {
@@ -52,7 +53,7 @@ TEST(account_form, a_short_name_shows_the_prompt_and_three_good_names_found_the_
   auto* submit = w.rt.find_object("submit")->get_component<engine::button>();
   const engine::vector2 at = engine::screen_box_of(*submit, {450.0f, 800.0f}).centre();
 
-  const char* const entries[] = {"user_name_entry", "empire_name_entry", "capital_name_entry"};
+  const char* const entries[] = {"user_name", "empire_name", "capital_name"};
   for (const char* short_one : entries) {
     SCOPED_TRACE(short_one);
     for (const char* e : entries) w.type(e, "Ab");
@@ -64,9 +65,9 @@ TEST(account_form, a_short_name_shows_the_prompt_and_three_good_names_found_the_
     EXPECT_FALSE(std::filesystem::exists(game::save_file_path(w.rt)));
   }
 
-  w.type("user_name_entry", "Zo");
-  w.type("empire_name_entry", " Vantoria ");
-  w.type("capital_name_entry", "Kirchberg");
+  w.type("user_name", "Zo");
+  w.type("empire_name", " Vantoria ");
+  w.type("capital_name", "Kirchberg");
   w.submit();
   EXPECT_EQ(w.rt.current().name(), "start_up");
   const game::save_document saved = game::load_save_file(game::save_file_path(w.rt));
@@ -87,11 +88,7 @@ TEST(account_form, every_entry_and_button_fits_a_narrow_phone) {
   w.begin();
   for (engine::ui_element* e : w.rt.current().find_components<engine::ui_element>()) {
     SCOPED_TRACE(e->owner().name());
-    const engine::screen_box box = engine::screen_box_of(*e, {450.0f, 800.0f});
-    EXPECT_GE(box.min.x, 0.0f);
-    EXPECT_LE(box.max.x, 450.0f);
-    EXPECT_GE(box.min.y, 0.0f);
-    EXPECT_LE(box.max.y, 800.0f);
+    test::expect_on_screen(*e, {450.0f, 800.0f});
   }
 }
 

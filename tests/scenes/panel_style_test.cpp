@@ -9,6 +9,7 @@
 
 #include "engine/audio.hpp"
 #include "engine/runtime.hpp"
+#include "tests/support/on_screen.hpp"
 
 namespace vantorel::scenes {
 namespace {
@@ -46,11 +47,8 @@ TEST(panel_style, every_element_fits_a_narrow_phone_and_a_wide_window_and_button
     SCOPED_TRACE(screen.x);
     for (engine::ui_element* e : w.rt.current().find_components<engine::ui_element>()) {
       SCOPED_TRACE(e->owner().name());
+      test::expect_on_screen(*e, screen);
       const engine::screen_box box = engine::screen_box_of(*e, screen);
-      EXPECT_GE(box.min.x, 0.0f);
-      EXPECT_GE(box.min.y, 0.0f);
-      EXPECT_LE(box.max.x, screen.x);
-      EXPECT_LE(box.max.y, screen.y);
       // What lies on a panel stays inside it.
       if (e->owner().parent() != nullptr) {
         const engine::screen_box outer = engine::screen_box_of(*e->owner().parent()->get_component<engine::image>(), screen);
