@@ -28,7 +28,10 @@ TEST(battle_screenshot, the_player_touches_the_banner_fights_and_closes_the_resu
 
   // First look for the banner.
   std::string log;
-  ASSERT_EQ(test::play_in_window(display, dir, "wait 1\nscreenshot world.png\n", log), 0) << log;
+  // The loading canvas fills its bar in 141 frames (7 s of 0.05 s) and fades; the tutorial that
+  // opens for a level 1 player is closed first.
+  const std::string start = "wait 8\npress \"Got it\"\nwait 0.1\n";
+  ASSERT_EQ(test::play_in_window(display, dir, start + "screenshot world.png\n", log), 0) << log;
   const test::picture world = test::load_png(dir / "world.png");
   ASSERT_EQ(world.width, 450);
   long sum_x = 0, sum_y = 0;
@@ -44,7 +47,7 @@ TEST(battle_screenshot, the_player_touches_the_banner_fights_and_closes_the_resu
 
   // Then the same start again, touching the middle of the banner (the script counts from the bottom).
   const long touch_x = sum_x / banner, touch_y = world.height - 1 - sum_y / banner;
-  const std::string script = "wait 1\n"
+  const std::string script = start +
                              "touch " + std::to_string(touch_x) + " " + std::to_string(touch_y) + "\n"
                              "wait text \"Enemy sighted\" within 2\n"
                              "screenshot popup.png\n"

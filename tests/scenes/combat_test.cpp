@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>
@@ -132,9 +133,14 @@ public:
       if (l->text.rfind(start, 0) == 0) return true;
     return false;
   }
+  // The shown buttons of the battle and the view switch; the other panels' buttons (menus,
+  // tutorial, level) are theirs to test.
   std::vector<std::string> shown_buttons() {
+    static const std::vector<std::string> ours = {"View", "Fight", "Let it go", "Assault", "Hold", "Flank",
+                                                  "Gas",  "Airstrike", "Bombard", "Retreat", "Close"};
     std::vector<std::string> labels;
-    for (engine::button* b : rt.current().find_components<engine::button>()) labels.push_back(b->label);
+    for (engine::button* b : rt.current().find_components<engine::button>())
+      if (std::find(ours.begin(), ours.end(), b->label) != ours.end()) labels.push_back(b->label);
     return labels;
   }
   game::save_document save() { return game::load_save_file(rt); }
