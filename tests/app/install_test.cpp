@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/program_version.hpp"
+#include "tests/app/program_run.hpp"
 #include "tests/platform/child_process.hpp"
 #include "tests/support/paths.hpp"
 
@@ -74,6 +75,7 @@ TEST_F(installed_program, plays_on_the_map_installed_beside_it_without_being_tol
 
   std::string output;
   const fs::path data = *dir / "data";
+  test::save_returning_player(data);  // past the account form
   ASSERT_EQ(run({"--headless", "--frames", "30", "--data-dir", data.string()}, output), 0) << output;
   std::vector<std::string> stored;
   for (const auto& file : fs::directory_iterator(data))
@@ -90,6 +92,7 @@ TEST_F(installed_program, an_assets_folder_given_on_the_command_line_still_wins)
   fs::copy_file(test::data_file("istanbul-uskudar-api-reply.osm"), own / "maps" / "hcmc-district1-api-reply.osm");
   std::string output;
   const fs::path data = *dir / "own-data";
+  test::save_returning_player(data);
   ASSERT_EQ(run({"--headless", "--frames", "30", "--data-dir", data.string(), "--assets", own.string()}, output), 0)
       << output;
   bool istanbul = false;
