@@ -11,14 +11,18 @@
 #include "engine/ui.hpp"
 #include "game/geometry/building_maker.hpp"
 #include "game/geometry/camera_movement.hpp"
-#include "game/geometry/resource_radius.hpp"
 #include "game/geometry/road_maker.hpp"
 #include "game/geometry/switch_camera_mode.hpp"
 #include "game/map/map_reader.hpp"
 #include "game/map/player_location.hpp"
+#include "scenes/building_menu.hpp"
+#include "scenes/building_templates.hpp"
 #include "scenes/combat.hpp"
 #include "scenes/level_texts.hpp"
 #include "scenes/loading_screen.hpp"
+#include "scenes/player_records.hpp"
+#include "scenes/progress_panels.hpp"
+#include "scenes/stock_panel.hpp"
 #include "scenes/tutorial.hpp"
 
 namespace vantorel::scenes {
@@ -48,15 +52,6 @@ engine::scene_object& make_player(engine::scene& s) {
   ball.add_component<engine::mesh_filter>().shared_mesh = engine::make_sphere_mesh();
   ball.add_component<engine::mesh_renderer>().shared_material = paint;
   return player;
-}
-
-// A ring around where the player starts: the collecting range (cyan). The grey ring is the enemy
-// marker's.
-void make_rings(engine::scene& s) {
-  engine::scene_object& collect = s.create_object("collecting_ring");
-  auto& line = collect.add_component<engine::line_renderer>();
-  line.start_colour = line.end_colour = engine::colour::white();
-  collect.add_component<game::resource_radius>().radius_size = 20.0f;
 }
 
 void make_camera(engine::scene& s, engine::scene_object& player) {
@@ -99,6 +94,26 @@ void make_attribution(engine::scene& s) {
   label.rect = {{1.0f, 0.0f}, {-120.0f, 16.0f}, {230.0f, 22.0f}};
 }
 
+// The economy's balance; the values are in scenes/economy_balance.hpp.
+//
+//   building  makes  one every  holds  costs: pawns  food  coal  gears  its page from level
+//   city      pawns  40 s       16            50     100   300   5      1
+//   farm      food   30 s       21            20     30    100   0      2
+//   mine      coal   20 s       31            30     60    50    2      3
+//   factory   gears  90 s       9             30     80    200   5      4
+//   windmill  food   15 s       31            40     100   200   10     5
+//
+// A new player holds 202 pawns, 546 food, 1984 coal and 19 gears, so the first city is paid at
+// once (152, 446, 1684, 14 left). Without collecting anything, the stock then pays the 3 farms
+// (92, 356, 1384, 14), the 2 mines (32, 236, 1284, 10) and the factory (2, 156, 1084, 5) that
+// levels 2, 3 and 4 ask for. Level 5 asks for 80 pawns, 350 food, 1000 coal and 20 gears at once:
+// the city's 78 pawns take about 52 minutes, the factory's 15 gears about 23, the three farms'
+// 194 food about 33; the coal is already there. Levels 6 to 9 (2 cities; 12 farms and 8 mines; 5
+// factories; 6 cities) are paid from what the buildings make.
+//
+// The player collects one unit from each building every 2 s while within 20 m of its 5 m
+// collider: the cyan ring of 25 m drawn around each building. A new building needs 50 m free of
+// colliders around the player, so two buildings' rings never overlap.
 void build(engine::scene& s, engine::runtime&) {
   engine::scene_object& map = s.create_object("map");
   map.add_component<game::map_reader>();
@@ -106,11 +121,12 @@ void build(engine::scene& s, engine::runtime&) {
   map.add_component<game::road_maker>().road_material = material("road", world_colours::road);
 
   engine::scene_object& player = make_player(s);
-  make_rings(s);
   make_camera(s, player);
   make_attribution(s);
   make_combat(s);
-  make_level_button(s);
+  make_building_menu(s, make_building_templates(s));
+  make_stock_panel(s, player);
+  make_progress_panels(s, make_player_records(s), make_level_button(s));
   make_tutorial(s);
   // Last: the loading canvas covers everything made before it until it fades.
   make_loading_screen(s);

@@ -162,8 +162,12 @@ TEST(game_world_panels, every_screen_element_fits_a_narrow_phone_and_a_wide_wind
   for (const engine::vector2 screen : {phone, engine::vector2{1280.0f, 800.0f}})
     for (engine::ui_element* e : w.rt.current().find_components<engine::ui_element>()) {
       const auto* label = dynamic_cast<const engine::text_label*>(e);
-      // The loading canvas is larger than any screen on purpose.
-      if ((label != nullptr && label->in_world) || e->owner().name() == "loading_canvas") continue;
+      // The loading canvas is larger than any screen on purpose; the stock panel waits beyond the
+      // right edge until it is slid in.
+      const engine::scene_object* top = &e->owner();
+      while (top->parent() != nullptr) top = top->parent();
+      if ((label != nullptr && label->in_world) || top->name() == "loading_canvas" || top->name() == "resource_panel")
+        continue;
       SCOPED_TRACE(e->owner().name());
       test::expect_on_screen(*e, screen);
       if (const auto* b = dynamic_cast<const engine::button*>(e)) {
