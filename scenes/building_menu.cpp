@@ -19,6 +19,8 @@ namespace style = panel_style;
 
 constexpr engine::vector2 page_size{style::panel_width, 470.0f};
 constexpr float row_height = 34.0f;
+// The pages stand above the row of buttons along the bottom of the screen.
+constexpr float bottom_row = 100.0f;
 constexpr float costs_top = 112.0f;
 
 // "pawns", "food", ... as a sentence says it.
@@ -47,7 +49,7 @@ engine::scene_object& make_page(engine::scene& s, engine::scene_object& menu, co
                                 engine::scene_object& original, game::cycle_buildings& pages) {
   const std::string name(type.name);
   engine::scene_object& page =
-      style::make_panel(s, name + "_page", {{0.5f, 0.0f}, {0.0f, 20.0f + page_size.y * 0.5f}, page_size}, type.title, &menu);
+      style::make_panel(s, name + "_page", {{0.5f, 0.0f}, {0.0f, bottom_row + page_size.y * 0.5f}, page_size}, type.title, &menu);
   style::add_text(s, page, name + "_about", describe(type), 52.0f, 56.0f, style::small_size);
 
   // The placement's two sounds are the first two audio sources of its object: accepted, refused.

@@ -18,9 +18,11 @@ namespace style = panel_style;
 
 constexpr engine::vector2 panel_size{220.0f, 230.0f};
 constexpr float row_height = 36.0f;
-// The slide is the screen's width divided by this: half the screen takes the panel from beyond
-// the right edge (its anchor 1.5 screen widths across) to just inside it.
-constexpr float slide_divisor = 2.0f;
+// The slide is the screen's width divided by this. The panel's anchor lies 1 + 1 / slide_divisor
+// screen widths across, so slid out it waits beyond the right edge of any screen wider than 345
+// pixels, and slid in it lies just inside that edge.
+constexpr float slide_divisor = 1.5f;
+constexpr float anchor_x = 1.0f + 1.0f / slide_divisor;
 
 }  // namespace
 
@@ -33,7 +35,7 @@ void make_stock_panel(engine::scene& s, engine::scene_object& player) {
   collect.enemy_template = s.find_object("enemy");
 
   engine::scene_object& panel = style::make_panel(
-      s, "resource_panel", {{1.5f, 0.5f}, {-(panel_size.x * 0.5f + 10.0f), 0.0f}, panel_size}, "Stock");
+      s, "resource_panel", {{anchor_x, 0.5f}, {-(panel_size.x * 0.5f + 10.0f), 0.0f}, panel_size}, "Stock");
   const std::array<std::pair<const char*, engine::text_label**>, 4> rows{{
       {"pawn", &collect.pawn_ui}, {"food", &collect.food_ui}, {"coal", &collect.coal_ui}, {"gears", &collect.gear_ui}}};
   float y = style::title_height + style::margin;

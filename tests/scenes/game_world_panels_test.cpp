@@ -137,6 +137,8 @@ TEST(game_world_panels, the_level_button_shows_the_goal_of_the_players_level_wit
     if (w.shown("tutorial")) {
       ASSERT_NE(w.touch(tutorial_text::close), nullptr);
     }
+    // Level 10 earns the Emperor badge at once, and its pop-up lies over the box.
+    while (w.shown("Emperor_earned")) ASSERT_NE(w.touch("OK"), nullptr);
     const std::string box = "level_text_" + std::to_string(level);
     ASSERT_NE(w.touch(level_text::button), nullptr);
     ASSERT_TRUE(w.shown(box.c_str()));
