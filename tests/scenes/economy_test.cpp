@@ -229,6 +229,69 @@ TEST(economy_scene, a_save_file_that_cannot_be_read_is_named_on_screen_and_left_
   EXPECT_TRUE(w.buildings().empty());
 }
 
+TEST(economy_scene, a_damaged_save_keeps_what_it_holds_and_the_rest_still_plays) {
+  // Where the player stands, so a new building there is refused as too close.
+  const std::string city =
+      R"({"building_type":"city","latitude":52.52,"longitude":13.405,"storage":0,"date":"2024-03-03T14:04:00+01:00"})";
+  const std::string untyped = R"({"latitude":52.519,"longitude":13.404,"storage":0,"date":"2024-03-03T14:04:00+01:00"})";
+  const std::string not_a_template =
+      R"({"building_type":"header","latitude":52.519,"longitude":13.404,"storage":0,"date":"2024-03-03T14:04:00+01:00"})";
+  std::string coal_as_text = account(1, city);
+  coal_as_text.replace(coal_as_text.find("\"coal\":1984"), 11, "\"coal\":\"lots\"");
+  std::string nameless_badge = account(1, city);
+  nameless_badge.replace(nameless_badge.find("\"achievement_obj\":[]"), 20,
+                         R"("achievement_obj":[{"ach_date":"2024-03-03T14:04:00+01:00"}])");
+  struct row {
+    const char* name;
+    std::string save;
+    std::size_t standing;  // buildings restored
+    int level;             // after a few frames
+    const char* buildable;
+  };
+  const row rows[] = {
+      // The stock cannot be read whole: the opening step stops, nothing is paid from the stock
+      // and the stored gears stay; the level still rises from the stored city.
+      {"coal as text", coal_as_text, 0, 2, "[X]"},
+      {"a building without a type", account(1, untyped + "," + city), 1, 2, "[O]"},
+      {"a type that names no template", account(1, not_a_template + "," + city), 1, 2, "[O]"},
+      {"an achievement without a name", nameless_badge, 1, 2, "[O]"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    world w(r.save);
+    w.rt.run_frames(10, 0.02f);
+    EXPECT_EQ(w.buildings().size(), r.standing);
+    EXPECT_EQ(game::read_int(w.save(), "user_level"), r.level);
+    while (w.shown("level_up")) w.touch("OK");
+    w.walk_to(start_lat, start_lon);
+    w.touch("Build");
+    EXPECT_EQ(w.text_of("city_buildable"), r.buildable);
+    w.touch("Build here");
+    EXPECT_EQ(w.buildings().size(), r.standing);
+    EXPECT_EQ(game::read_int(w.save(), "gears"), 19);
+    EXPECT_FALSE(w.shown("save_unreadable"));
+  }
+}
+
+TEST(economy_scene, the_hacker_button_from_level_7_earns_its_badge_with_a_pop_up) {
+  {
+    world w(account(6, ""));
+    EXPECT_FALSE(w.shown("hacker_button"));
+  }
+  world w(account(7, ""));
+  w.touch("Hack");
+  w.rt.step(0.02f);
+  ASSERT_TRUE(w.shown("HackerMan_earned"));
+  const game::save_document file = w.save();
+  EXPECT_TRUE(game::read_member(file, "hacker").get<bool>());
+  ASSERT_EQ(game::read_array(file, "achievement_obj").size(), 1u);
+  EXPECT_EQ(game::read_string(game::read_element(file, "achievement_obj", 0), "ach_name"), "HackerMan");
+  w.touch("OK");
+  w.touch("Badges");
+  EXPECT_TRUE(w.shown("HackerMan_badge"));
+  EXPECT_FALSE(w.shown("Farmer_badge"));
+}
+
 TEST(economy_scene, the_economy_panels_and_buttons_lie_on_a_phone_screen) {
   world w(account(7, ""));
   for (const char* label : {"Build", "Stock", "Badges", "Hack"}) {
