@@ -1,5 +1,6 @@
 // The game world (build index 2, "game_world"): the map laid as strips around the player marker,
-// the camera that follows it, the view switch, range rings and the map data's attribution.
+// the camera that follows it, the view switch, the buildings the player places and collects from
+// with their menu and the stock, the level, badges and battle panels, and the map's attribution.
 #pragma once
 
 #include "engine/colour.hpp"

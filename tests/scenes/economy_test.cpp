@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/line_renderer.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/simulated_location.hpp"
@@ -210,6 +211,18 @@ TEST(economy_scene, a_returning_player_finds_their_buildings_where_they_built_th
   EXPECT_LT(standing[0]->owner().position().z, -50.0f);
   // Five minutes away made ten units; the stored three and the catch-up count the farm's units.
   EXPECT_GE(standing[0]->current_resource, 3);
+  // Each building's ring lies around where it stands, as wide as the reach of collection.
+  for (const auto* b : standing) {
+    SCOPED_TRACE(b->owner().name());
+    const engine::line_renderer* ring = nullptr;
+    for (const auto* child : b->owner().children())
+      if (child->name() == "collection_ring") ring = child->get_component<engine::line_renderer>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_FALSE(ring->positions.empty());
+    const engine::vector3 at = b->owner().position();
+    EXPECT_NEAR(ring->positions[0].x, at.x + 25.0f, 0.01f);
+    EXPECT_NEAR(ring->positions[0].z, at.z, 0.01f);
+  }
   EXPECT_EQ(w.text_of("header_level"), "2");
   EXPECT_FALSE(w.shown("save_unreadable"));
 }
