@@ -19,11 +19,6 @@ inline constexpr float enemy_ring_radius = 12.0f;
 inline constexpr engine::vector3 enemy_touch_centre{0.0f, 8.0f, 0.0f};
 inline constexpr float enemy_touch_radius = 10.0f;
 inline constexpr engine::colour enemy_colour{0.86f, 0.10f, 0.12f, 1.0f};
-// The stock on the result screen: pawns, food, coal, gears, each in its own colour.
-inline constexpr engine::colour pawn_colour{0.98f, 0.55f, 0.48f, 1.0f};
-inline constexpr engine::colour food_colour{0.50f, 0.86f, 0.36f, 1.0f};
-inline constexpr engine::colour coal_colour{0.72f, 0.74f, 0.84f, 1.0f};
-inline constexpr engine::colour gears_colour{0.96f, 0.78f, 0.22f, 1.0f};
 }  // namespace combat_values
 
 // Adds the marker, the pop-up, the battle screen and the result screen to the game world; the

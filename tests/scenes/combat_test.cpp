@@ -29,6 +29,7 @@
 #include "scenes/bundled_map.hpp"
 #include "scenes/bundled_start.hpp"
 #include "scenes/game_world.hpp"
+#include "scenes/tutorial.hpp"
 #include "tests/support/paths.hpp"
 
 namespace vantorel::scenes {
@@ -49,7 +50,7 @@ const char* small_map = R"(<?xml version="1.0" encoding="UTF-8"?>
 // A player with a save file, in the game world on 3 March 2024.
 class world {
 public:
-  explicit world(int level, const std::string& last_battle = "") {
+  explicit world(int level, const std::string& last_battle = "", engine::screen_size screen = {450, 800}) {
     game::map_reader::centre = {};
     game::building_maker::buildings_built = false;
     game::road_maker::roads_built = false;
@@ -62,7 +63,7 @@ public:
     std::ofstream(dir.path() / "map.osm") << small_map;
     map = bundled_map::read(dir.path() / "map.osm");
     rt.set_data_dir(dir.path() / "data");
-    rt.set_screen({450, 800});
+    rt.set_screen(screen);
     rt.clock().set_local(2024, 3, 3, 14, 5, 0.0, 60min);
     rt.location_as<engine::simulated_location>().set_position(52.52f, 13.405f);
 
@@ -84,11 +85,15 @@ public:
     rt.load_scene_now(bundled_start_index);
   }
 
-  // Steps until the game world has run a few frames.
+  // Steps into the game world until the loading canvas has faded, and closes the tutorial that
+  // opens for a new player, as the player would.
   void enter() {
     for (int i = 0; i < 20 && rt.current().name() != "game_world"; ++i) rt.step(0.02f);
     ASSERT_EQ(rt.current().name(), "game_world");
-    rt.run_frames(5, 0.02f);
+    rt.run_frames(200, 0.05f);
+    if (shows(tutorial_text::close)) {
+      ASSERT_TRUE(press(tutorial_text::close));
+    }
   }
 
   engine::scene_object& enemy() {
@@ -110,13 +115,17 @@ public:
     rt.input().set_touches({{0, engine::touch_phase::ended, at, {}}});
     rt.step(0.02f);
   }
-  // Presses the shown button of that label, as a click on it would; false when none is shown.
+  // Touches the middle of the shown button of that label; false when none is shown or the touch
+  // lands on something else drawn over it.
   bool press(const std::string& label) {
     for (engine::button* b : rt.current().find_components<engine::button>())
-      if (b->label == label && b->interactable) {
-        b->press();
+      if (b->label == label) {
+        const engine::vector2 screen{static_cast<float>(rt.screen().width), static_cast<float>(rt.screen().height)};
+        const engine::vector2 middle{b->rect.anchor.x * screen.x + b->rect.offset.x,
+                                     b->rect.anchor.y * screen.y + b->rect.offset.y};
+        const bool pressed = engine::touch_ui(rt.current(), screen, middle) == b;
         rt.step(0.02f);
-        return true;
+        return pressed;
       }
     return false;
   }
@@ -163,23 +172,24 @@ TEST(combat_scene, a_new_player_touches_the_marker_fights_reads_the_result_and_c
     float r3;
     const char* result;
     std::array<int, 4> stock;  // pawns, food, coal, gears after the battle
+    engine::screen_size screen;
   };
   const row rows[] = {
-      {"Bombard", 0.5f, "Perfect Victory", {322, 606, 2584, 25}},   // against bombing
-      {"Assault", 0.1f, "Stalemate", {202, 546, 1984, 19}},         // against assault
-      {"Flank", 0.5f, "Humiliating Defeat", {162, 526, 1784, 17}},  // against bombing
+      {"Bombard", 0.5f, "Perfect Victory", {322, 606, 2584, 25}, {450, 800}},     // against bombing
+      {"Assault", 0.1f, "Stalemate", {202, 546, 1984, 19}, {1280, 800}},          // against assault
+      {"Flank", 0.5f, "Humiliating Defeat", {162, 526, 1784, 17}, {450, 800}},    // against bombing
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.move);
-    world w(1);
+    world w(1, "", r.screen);
     w.enter();
     EXPECT_EQ(w.shown_buttons(), world_buttons);
     EXPECT_FALSE(w.shows("Enemy sighted"));
 
-    // The marker is in sight from the start, above the player in the lower middle.
+    // The marker is in sight from the start, to the right of the player and above it.
     const engine::vector2 seen = w.enemy_on_screen();
-    EXPECT_GT(seen.x, 225.0f);
-    EXPECT_LT(seen.x, 450.0f);
+    EXPECT_GT(seen.x, static_cast<float>(r.screen.width) / 2.0f);
+    EXPECT_LT(seen.x, static_cast<float>(r.screen.width));
     EXPECT_GT(seen.y, 200.0f);
     EXPECT_LT(seen.y, 800.0f);
     w.touch(seen);
