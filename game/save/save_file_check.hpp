@@ -1,8 +1,11 @@
 // Tells the player when the save file cannot be read: when the game world starts it loads the file
-// and, if the file cannot be read or parsed, shows a panel saying so and where the file is. The
+// and, if the file cannot be read or parsed, or its stock is not four whole numbers, shows a panel
+// saying so and where the file is. The
 // file is left as it is: every writer loads it before writing, so an unreadable file is never
 // written over.
 #pragma once
+
+#include <string>
 
 #include "engine/component.hpp"
 #include "engine/scene_object.hpp"
@@ -16,6 +19,10 @@ public:
   engine::text_label* message = nullptr;  // gets the text naming the file
 
   void start() override;
+
+private:
+  // Writes `line` to the log and shows the panel with `text`.
+  void warn(const std::string& line, const std::string& text);
 };
 
 }  // namespace vantorel::game

@@ -260,18 +260,21 @@ TEST(economy_scene, a_damaged_save_keeps_what_it_holds_and_the_rest_still_plays)
     std::size_t standing;  // buildings restored
     int level;             // after a few frames
     const char* buildable;
+    bool warned;  // the panel says what cannot be read
   };
   const row rows[] = {
       // The stock cannot be read whole: the opening step stops, nothing is paid from the stock
       // and the stored gears stay; the level still rises from the stored city.
-      {"coal as text", coal_as_text, 0, 2, "[X]"},
-      {"a building without a type", account(1, untyped + "," + city), 1, 2, "[O]"},
-      {"a type that names no template", account(1, not_a_template + "," + city), 1, 2, "[O]"},
-      {"an achievement without a name", nameless_badge, 1, 2, "[O]"},
+      {"coal as text", coal_as_text, 0, 2, "[X]", true},
+      {"a building without a type", account(1, untyped + "," + city), 1, 2, "[O]", false},
+      {"a type that names no template", account(1, not_a_template + "," + city), 1, 2, "[O]", false},
+      {"an achievement without a name", nameless_badge, 1, 2, "[O]", false},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     world w(r.save);
+    EXPECT_EQ(w.shown("save_unreadable"), r.warned);
+    if (r.warned) w.touch("Close");
     w.rt.run_frames(10, 0.02f);
     EXPECT_EQ(w.buildings().size(), r.standing);
     EXPECT_EQ(game::read_int(w.save(), "user_level"), r.level);
@@ -282,7 +285,6 @@ TEST(economy_scene, a_damaged_save_keeps_what_it_holds_and_the_rest_still_plays)
     w.touch("Build here");
     EXPECT_EQ(w.buildings().size(), r.standing);
     EXPECT_EQ(game::read_int(w.save(), "gears"), 19);
-    EXPECT_FALSE(w.shown("save_unreadable"));
   }
 }
 

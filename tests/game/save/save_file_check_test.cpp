@@ -21,7 +21,9 @@ TEST(save_file_check, a_file_that_cannot_be_read_shows_the_panel_naming_it) {
     bool panel;
   };
   const row rows[] = {
-      {"an account", std::string(R"({"user_name":"Zoë","user_level":1})"), false},
+      {"an account", std::string(R"({"user_name":"Zoë","user_level":1,"pawns":1,"food":2,"coal":3,"gears":4})"), false},
+      {"coal as text", std::string(R"({"user_name":"Zoë","user_level":1,"pawns":1,"food":2,"coal":"lots","gears":4})"), true},
+      {"no gears", std::string(R"({"user_name":"Zoë","user_level":1,"pawns":1,"food":2,"coal":3})"), true},
       {"cut short", std::string(R"({"user_name":"Zo)"), true},
       {"empty", std::string(), true},
       {"an array", std::string("[1,2]"), true},
@@ -48,7 +50,7 @@ TEST(save_file_check, a_file_that_cannot_be_read_shows_the_panel_naming_it) {
     if (r.panel) {
       EXPECT_NE(check->message->text.find("cannot be read"), std::string::npos);
       EXPECT_NE(check->message->text.find(path), std::string::npos);
-      EXPECT_TRUE(rt.log().mentions("The save file cannot be read: " + path));
+      EXPECT_TRUE(rt.log().mentions("cannot be read: " + path));
     } else {
       EXPECT_TRUE(rt.log().lines().empty());
     }
