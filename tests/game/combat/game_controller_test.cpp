@@ -377,6 +377,36 @@ TEST_F(battle, an_unreadable_save_file_ends_the_battle_after_the_draw) {
   EXPECT_FALSE(std::filesystem::exists(save_file_path(rt)));
 }
 
+TEST_F(battle, a_stock_member_that_cannot_be_read_pays_nothing_for_a_win_or_a_loss) {
+  // The last member read is the damaged one, so the three before it must not be paid either.
+  struct row {
+    const char* name;
+    void (*damage)(save_document&);
+    void (game_controller::*button)();
+    float r3;
+  };
+  const row rows[] = {
+      {"gears as text, a win", [](save_document& d) { d["gears"] = "lots"; }, &game_controller::bombard_button, 0.5f},
+      {"gears missing, a win", [](save_document& d) { d.erase("gears"); }, &game_controller::bombard_button, 0.5f},
+      {"coal as text, a loss", [](save_document& d) { d["coal"] = "lots"; }, &game_controller::flank_button, 0.5f},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    save_document damaged = load_save_file(rt);
+    r.damage(damaged);
+    store_save_file(rt, damaged);
+    const std::string before = test::read_text(save_file_path(rt));
+    EXPECT_FALSE(rt.guarded("game_controller", "a move", [&] { fight(r.button, 0.5f, 0.1f, r.r3); }));
+    EXPECT_EQ(test::read_text(save_file_path(rt)), before);
+    EXPECT_EQ(collect_resources::pawns_stored, -1);
+    EXPECT_EQ(collect_resources::food_stored, -1);
+    EXPECT_EQ(stock_labels(), std::vector<std::string>(4, "unchanged"));
+    EXPECT_TRUE(controller->battle_screen->active_self());
+    EXPECT_FALSE(controller->result_screen->active_self());
+    write_save({202, 546, 1984, 19});
+  }
+}
+
 TEST_F(battle, an_unwired_screen_or_label_stops_the_battle_before_anything_changes) {
   // Before, an unwired report label let every press pay out another win with the screen still open.
   struct row {
