@@ -15,10 +15,7 @@ namespace {
 // Pixels that differ between two pictures of the same size inside the middle of the screen,
 // where the panels stand.
 int changed_in_the_middle(const test::picture& a, const test::picture& b) {
-  int n = 0;
-  for (int y = a.height / 3; y < 2 * a.height / 3; ++y)
-    for (int x = a.width / 4; x < 3 * a.width / 4; ++x) n += a.at(x, y) != b.at(x, y) ? 1 : 0;
-  return n;
+  return test::changed_between(a, b, 0.25, 0.75, 1.0 / 3.0, 2.0 / 3.0);
 }
 
 TEST(battle_screenshot, the_player_touches_the_banner_fights_and_closes_the_result) {

@@ -13,16 +13,6 @@
 namespace vantorel::app {
 namespace {
 
-// Pixels that differ between two pictures of the same size in the box [x0, x1) × [y0, y1), given
-// as fractions of the width and height from the top left.
-int changed(const test::picture& a, const test::picture& b, double x0, double x1, double y0, double y1) {
-  int n = 0;
-  for (int y = static_cast<int>(y0 * a.height); y < static_cast<int>(y1 * a.height); ++y)
-    for (int x = static_cast<int>(x0 * a.width); x < static_cast<int>(x1 * a.width); ++x)
-      n += a.at(x, y) != b.at(x, y) ? 1 : 0;
-  return n;
-}
-
 TEST(economy_screenshot, the_player_builds_a_city_looks_at_it_and_slides_the_stock_in) {
   test::scratch_dir dir("economy_screenshot");
   const test::virtual_display display(dir);
@@ -58,13 +48,13 @@ TEST(economy_screenshot, the_player_builds_a_city_looks_at_it_and_slides_the_sto
   ASSERT_EQ(world.width, 450);
   const int area = world.width * world.height;
   // The menu's page covers the lower middle of the screen.
-  EXPECT_GT(changed(world, menu, 0.1, 0.9, 0.35, 0.8), area / 10);
+  EXPECT_GT(test::changed_between(world, menu, 0.1, 0.9, 0.35, 0.8), area / 10);
   // The city stands in its colour, which the map had nowhere before.
   const engine::colour city_colour = scenes::balance::buildings[0].look;
   EXPECT_LT(test::count_colour(world, city_colour), 20);
   EXPECT_GT(test::count_colour(city, city_colour), 200);
   // The stock panel slides in at the right.
-  EXPECT_GT(changed(city, stock, 0.5, 1.0, 0.3, 0.7), area / 40);
+  EXPECT_GT(test::changed_between(city, stock, 0.5, 1.0, 0.3, 0.7), area / 40);
 }
 
 }  // namespace

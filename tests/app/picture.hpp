@@ -1,4 +1,5 @@
-// A screenshot read back for a test, and counts of the pixels that show a material's colour.
+// A screenshot read back for a test, counts of the pixels that show a material's colour, and of the
+// pixels two screenshots differ in.
 #pragma once
 
 #include <stb_image.h>
@@ -41,6 +42,16 @@ inline bool shows_colour(const std::array<unsigned char, 3>& px, const engine::c
   bool near = true;
   for (int k = 0; k < 3; ++k) near = near && std::abs(px[k] - f * want[k]) < 14.0;
   return near;
+}
+
+// Pixels that differ between two pictures of the same size in the box [x0, x1) × [y0, y1), given
+// as fractions of the width and height from the top left.
+inline int changed_between(const picture& a, const picture& b, double x0, double x1, double y0, double y1) {
+  int n = 0;
+  for (int y = static_cast<int>(y0 * a.height); y < static_cast<int>(y1 * a.height); ++y)
+    for (int x = static_cast<int>(x0 * a.width); x < static_cast<int>(x1 * a.width); ++x)
+      n += a.at(x, y) != b.at(x, y) ? 1 : 0;
+  return n;
 }
 
 inline int count_colour(const picture& p, const engine::colour& c) {
