@@ -107,15 +107,16 @@ game::game_controller& make_battle_screen(engine::scene& s) {
 // wired to the battle's script. Returns the stock row.
 stock_row make_result_screen(engine::scene& s, game::game_controller& controller) {
   // The result's name is the panel's title, set by the battle.
-  engine::scene_object& result = make_hidden_panel(s, "result_screen", 420.0f, "");
+  engine::scene_object& result = make_hidden_panel(s, "result_screen", 390.0f, "");
   controller.result_screen = &result;
   engine::text_label& result_name = style::add_text(s, result, "battle_result", "", style::margin * 0.5f,
                                                     style::title_height, style::title_size, style::colours::title);
   result_name.centred = true;
   controller.battle_result_GUI = &result_name;
+  // Room for six lines: the longest report, with an empire name of the longest length.
   controller.battle_string_GUI =
-      &style::add_text(s, result, "battle_report", "", body_top, 170.0f, style::small_size + 2.0f);
-  constexpr float stock_top = body_top + 180.0f;
+      &style::add_text(s, result, "battle_report", "", body_top, 140.0f, style::small_size + 2.0f);
+  constexpr float stock_top = body_top + 150.0f;
   style::add_text(s, result, "stock_heading", "Your stock now", stock_top, 26.0f, style::body_size,
                   style::colours::title);
   const std::array<std::pair<const char*, const char*>, 4> resources = {{
