@@ -96,6 +96,11 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   }
 
   try {
+    // An empty value ("--data-dir ''", a variable that was not set) would quietly mean the default.
+    for (const CLI::Option* option : cli.get_options())
+      for (const std::string& value : option->results())
+        if (option->get_expected_min() > 0 && value.empty())
+          throw std::invalid_argument(option->get_name() + " was given an empty value");
     o.data_dir = data_dir.empty() ? default_data_dir(environment) : std::filesystem::path(data_dir);
     std::error_code error;
     if (std::filesystem::exists(o.data_dir, error) && !std::filesystem::is_directory(o.data_dir, error))

@@ -100,6 +100,7 @@ std::vector<bad_input> cases() {
       {"a hexadecimal latitude", nothing, {"--location", "fixed:0x1p3,0"}, 2,
        "the latitude must be a decimal number such as -33.865", {}},
       {"an exponent as the frame time", nothing, {"--dt", "1e-2"}, 2, "--dt must be a decimal number", {}},
+      {"an empty data directory name", nothing, {"--data-dir", ""}, 2, "--data-dir was given an empty value", {}},
       {"the data directory is a file",
        [](const fs::path&, const fs::path& scratch) { write(scratch / "plain-file", "mine"); },
        {"--data-dir", "@/plain-file"}, 2, "is a file, not a folder", {}},

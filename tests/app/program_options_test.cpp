@@ -166,6 +166,17 @@ TEST(program_options, a_bad_number_is_told_the_form_numbers_take) {
   }
 }
 
+TEST(program_options, an_empty_value_is_refused_not_taken_as_the_default) {
+  for (const char* option : {"--data-dir", "--map", "--font", "--assets", "--location", "--screenshot", "--script", "--size",
+                             "--frames", "--press"}) {
+    SCOPED_TRACE(option);
+    const parsed_command_line p = parse({option, ""});
+    EXPECT_FALSE(p.options);
+    EXPECT_EQ(p.exit_code, 2);
+    EXPECT_EQ(p.message.rfind(std::string(option) + " was given an empty value", 0), 0u) << p.message;
+  }
+}
+
 TEST(program_options, help_explains_every_option) {
   const parsed_command_line p = parse({"--help"});
   EXPECT_FALSE(p.options);
