@@ -77,13 +77,11 @@ int run_window(game_session& session, const program_options& options) {
         if (event.key.keysym.sym == SDLK_ESCAPE) quit = true;
         if (session.walker() != nullptr) walk(*session.walker(), event.key.keysym.sym);
       }
-      // A press on the UI is the UI's; moves and releases always reach the game, so a drag that
-      // runs over a button still ends.
-      const bool press = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEWHEEL;
-      if (!(press && ui.wants_mouse())) touches.handle(event);
+      // Clicks and fingers are touches: the runtime gives those that begin on a button or panel to
+      // the UI, as it does headless. The wheel over the UI is the UI's.
+      if (!(event.type == SDL_MOUSEWHEEL && ui.wants_mouse())) touches.handle(event);
     }
     rt.input().set_touches(touches.frame());
-    ui.deliver_presses();
     if (script) {
       script->before_frame(frame, elapsed);
       // This frame is still drawn, so a --screenshot shows the end of the script.

@@ -28,6 +28,8 @@ public:
 
   // Frame boundaries, called by the runtime.
   void begin_frame() { touches_ = std::move(pending_); pending_.clear(); }
+  // Takes the touches `taken` picks out of this frame's touches (the UI takes those on it).
+  template <class Pred> void take_touches_if(Pred taken) { std::erase_if(touches_, taken); }
 
 private:
   std::vector<touch> touches_;

@@ -1,11 +1,13 @@
 #include "engine/runtime.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
 #include "engine/scripted_http_client.hpp"
 #include "engine/simulated_location.hpp"
+#include "engine/ui.hpp"
 
 namespace vantorel::engine {
 
@@ -111,6 +113,7 @@ void runtime::step(float delta_time) {
   routine_clock_ = {time_.frame, time_.time};
 
   input_.begin_frame();
+  route_touches_to_ui();
   location_->poll(time_.time);
   http_->poll();
 
@@ -133,6 +136,28 @@ void runtime::step(float delta_time) {
     s.sweep();
   }
   log_.end_frame(time_.frame);
+}
+
+void runtime::route_touches_to_ui() {
+  if (active_ == nullptr) return;
+  const vector2 screen{static_cast<float>(screen_.width), static_cast<float>(screen_.height)};
+  std::vector<button*> pressed;
+  input_.take_touches_if([&](const touch& t) {
+    const auto held = std::find(ui_fingers_.begin(), ui_fingers_.end(), t.finger_id);
+    if (t.phase == touch_phase::began) {
+      if (held != ui_fingers_.end()) ui_fingers_.erase(held);  // the id of a finger lifted unseen
+      ui_element* hit = ui_element_at(*active_, screen, t.position);
+      if (hit == nullptr) return false;
+      ui_fingers_.push_back(t.finger_id);
+      if (auto* b = dynamic_cast<button*>(hit); b != nullptr && b->interactable) pressed.push_back(b);
+      return true;
+    }
+    if (held == ui_fingers_.end()) return false;
+    if (t.phase == touch_phase::ended || t.phase == touch_phase::cancelled) ui_fingers_.erase(held);
+    return true;
+  });
+  // A press may hide or show panels; it runs with the frame's touches already settled.
+  for (button* b : pressed) b->press();
 }
 
 void runtime::run_frames(int frames, float delta_time) {

@@ -2,7 +2,8 @@
 // audio, data directory, screen), the registered scenes, and the frame loop. Without a renderer it
 // is the headless runtime that tests drive frame by frame.
 //
-// One frame, in order: input and platform polls → pending scene load → start() of components that
+// One frame, in order: input (a touch that begins on a shown screen element belongs to the UI
+// until it ends: it presses the button it began on and the scene never sees it) and platform polls → pending scene load → start() of components that
 // have not started → update() → due timers → resumed routines → late_update() → frame-end steps
 // (scene::at_frame_end) → render.
 #pragma once
@@ -124,6 +125,9 @@ public:
   const detail::routine_clock& routine_clock() const { return routine_clock_; }
 
 private:
+  // Hands this frame's touches that are the UI's to it; presses come after, with the list settled.
+  void route_touches_to_ui();
+
   struct registered_scene {
     std::string name;
     int build_index;
@@ -148,6 +152,7 @@ private:
   local_clock clock_;
   random_source random_;
   engine::input input_;
+  std::vector<int> ui_fingers_;  // fingers whose touch began on the UI
   std::unique_ptr<location_service> location_;
   std::unique_ptr<http_client> http_;
   std::unique_ptr<audio_output> audio_;

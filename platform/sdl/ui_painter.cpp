@@ -96,7 +96,6 @@ int ui_painter::draw(const scene_index& index, const engine::camera* camera, eng
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  pressed_.clear();
 
   const float height = static_cast<float>(screen.height);
   const float width = static_cast<float>(screen.width);
@@ -165,7 +164,6 @@ int ui_painter::draw(const scene_index& index, const engine::camera* camera, eng
       const ImVec2 extent = font->CalcTextSizeA(b->font_size, 1e9f, size.x - 8.0f, b->label.c_str());
       draw_text(back, font, b->font_size, ImVec2(corner.x + 4.0f, corner.y + (size.y - extent.y) * 0.5f), size.x - 8.0f,
                 true, colour_of(b->interactable ? b->label_tint : greyed(b->label_tint), alpha), b->label);
-      if (hovered && ImGui::IsMouseClicked(0)) pressed_.push_back(b);
       continue;
     }
     if (entry == nullptr) continue;
@@ -214,12 +212,6 @@ void ui_painter::draw_status_line(float width, float height) {
   const ImVec2 corner(margin, height - margin - extent.y);
   front->AddRectFilled(ImVec2(0.0f, corner.y - margin), ImVec2(width, height), IM_COL32(20, 20, 20, 220));
   front->AddText(font, size, corner, IM_COL32(255, 210, 120, 255), status_line_.c_str(), nullptr, wrap);
-}
-
-void ui_painter::deliver_presses() {
-  std::vector<engine::button*> presses;
-  presses.swap(pressed_);
-  for (engine::button* b : presses) b->press();
 }
 
 }  // namespace vantorel::platform

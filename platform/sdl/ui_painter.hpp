@@ -1,9 +1,8 @@
 // Draws the scene's UI element components with Dear ImGui and the DejaVu font: screen labels,
 // buttons in their tint, images with their fill amount, text entries, each faded by the opacity
 // groups on its object and above, children over their parents; labels marked in_world hang at
-// their object's place on screen. A click goes to the element drawn on top at that point, as a
-// touch does headless; button presses are kept and delivered before the next frame runs, never in
-// the middle of drawing.
+// their object's place on screen, and the button under the pointer lights up. Clicks press nothing
+// here: they reach the runtime as touches, which gives them to the element drawn on top.
 #pragma once
 
 #include <filesystem>
@@ -38,8 +37,6 @@ public:
 
   // Draws one frame of UI; returns the draw calls ImGui made.
   int draw(const scene_index& index, const engine::camera* camera, engine::screen_size screen);
-  // Presses the buttons clicked in the last frame drawn.
-  void deliver_presses();
   // A line the program shows at the bottom of the screen over everything, such as why the game
   // cannot start; empty shows none.
   void set_status_line(std::string text) { status_line_ = std::move(text); }
@@ -47,7 +44,6 @@ public:
 private:
   void draw_status_line(float width, float height);
 
-  std::vector<engine::button*> pressed_;
   std::string status_line_;
   bool over_ui_ = false;  // the pointer was over an element that takes touches in the last frame
 };

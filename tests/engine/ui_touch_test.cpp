@@ -120,3 +120,64 @@ TEST(ui_touch, a_press_that_hides_a_button_of_the_same_label_keeps_it_from_being
 }
 
 }  // namespace
+
+// A frame's touches go through the runtime: one that begins on a shown element is the UI's until
+// it ends (the button it began on is pressed once); the scene sees only the others.
+TEST(ui_touch_routing, a_touch_that_begins_on_a_button_presses_it_and_the_scene_never_sees_that_finger) {
+  struct frame {
+    std::vector<touch> touches;
+    int presses;             // presses of the button so far
+    std::vector<int> seen;   // fingers the scene saw this frame
+  };
+  const vector2 on_button{225.0f, 400.0f}, on_map{225.0f, 100.0f};
+  const frame frames[] = {
+      {{{1, touch_phase::began, on_button, {}}, {2, touch_phase::began, on_map, {}}}, 1, {2}},
+      // Dragged off the button, the finger stays the UI's; the map finger goes on.
+      {{{1, touch_phase::moved, on_map, {0.0f, -300.0f}}, {2, touch_phase::moved, on_button, {0.0f, 300.0f}}}, 1, {2}},
+      {{{1, touch_phase::ended, on_map, {}}, {2, touch_phase::ended, on_button, {}}}, 1, {2}},
+      // The same finger id again, now beginning on the map, is the scene's.
+      {{{1, touch_phase::began, on_map, {}}}, 1, {1}},
+      {{{1, touch_phase::ended, on_map, {}}, {3, touch_phase::began, on_button, {}}}, 2, {1}},
+  };
+  runtime rt;
+  rt.set_screen({450, 800});
+  int presses = 0;
+  std::vector<int> seen;
+  rt.register_scene("s", 0, [&](scene& s, runtime&) {
+    auto& b = s.create_object("button").add_component<button>();
+    b.rect = {{0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 60.0f}};
+    b.bind([&] { ++presses; });
+  });
+  rt.load_scene_now(0);
+  for (std::size_t i = 0; i < std::size(frames); ++i) {
+    SCOPED_TRACE(i);
+    rt.input().set_touches(frames[i].touches);
+    rt.step(0.02f);
+    seen.clear();
+    for (const touch& t : rt.input().touches()) seen.push_back(t.finger_id);
+    EXPECT_EQ(presses, frames[i].presses);
+    EXPECT_EQ(seen, frames[i].seen);
+  }
+}
+
+TEST(ui_touch_routing, a_hidden_or_faded_out_panel_lets_the_touch_through_to_the_scene) {
+  for (const bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden);
+    runtime rt;
+    rt.set_screen({450, 800});
+    int presses = 0;
+    rt.register_scene("s", 0, [&](scene& s, runtime&) {
+      scene_object& panel = s.create_object("panel");
+      auto& b = s.create_object("button", &panel).add_component<button>();
+      b.rect = {{0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 60.0f}};
+      b.bind([&] { ++presses; });
+      if (hidden) panel.set_active(false);
+      else panel.add_component<canvas_group>().alpha = 0.0f;
+    });
+    rt.load_scene_now(0);
+    rt.input().set_touches({{1, touch_phase::began, {225.0f, 400.0f}, {}}});
+    rt.step(0.02f);
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(rt.input().touch_count(), 1);
+  }
+}

@@ -1,4 +1,4 @@
-// The game world's own panels as a player meets them: the loading canvas that covers the world and
+// The game world's own panels as a player meets them, touched on the screen: the loading canvas that covers the world and
 // fades, the tutorial that opens by itself for a new player and pages through eight pages, the
 // level button with the text of the player's level.
 #include <gtest/gtest.h>
@@ -62,13 +62,21 @@ struct world {
     game::camera_movement::camera_state = "low";
   }
   bool shown(const char* name) const { return rt.find_object(name) != nullptr; }
-  // Touches the centre of the button labelled `label`; what the touch pressed, if anything.
-  engine::button* touch(const std::string& label) {
+  // A finger on the centre of the shown button labelled `label`, lifted in the next frame; whether
+  // the button was on top there, so that the touch was its.
+  bool touch(const std::string& label) {
     for (engine::button* b : rt.current().find_components<engine::button>())
-      if (b->label == label && b->owner().active_in_hierarchy())
-        return engine::touch_ui(rt.current(), phone, engine::screen_box_of(*b, phone).centre());
+      if (b->label == label) {
+        const engine::vector2 at = engine::screen_box_of(*b, phone).centre();
+        const bool on_top = engine::ui_element_at(rt.current(), phone, at) == b;
+        rt.input().set_touches({{0, engine::touch_phase::began, at, {}}});
+        rt.step(0.02f);
+        rt.input().set_touches({{0, engine::touch_phase::ended, at, {}}});
+        rt.step(0.02f);
+        return on_top;
+      }
     ADD_FAILURE() << "no button " << label << " is shown";
-    return nullptr;
+    return false;
   }
   // The number of the one tutorial page shown, 0 when none or more than one is.
   int tutorial_page() const {
@@ -87,10 +95,10 @@ TEST(game_world_panels, the_loading_canvas_covers_the_world_until_the_bar_is_ful
   world w(2);
   ASSERT_TRUE(w.shown("loading_canvas"));
   // Under the canvas the help button takes no touch.
-  EXPECT_EQ(w.touch(tutorial_text::help), nullptr);
+  EXPECT_FALSE(w.touch(tutorial_text::help));
   EXPECT_FALSE(w.shown("tutorial"));
   w.wait_for_the_loading_canvas();
-  EXPECT_NE(w.touch(tutorial_text::help), nullptr);
+  EXPECT_TRUE(w.touch(tutorial_text::help));
   EXPECT_TRUE(w.shown("tutorial"));
 }
 
@@ -110,14 +118,14 @@ TEST(game_world_panels, a_new_player_finds_the_tutorial_open_and_pages_through_a
                         {tutorial_text::next, 7},     {tutorial_text::next, 8}, {tutorial_text::next, 8},
                         {tutorial_text::previous, 7}};
   for (const step& s : steps) {
-    ASSERT_NE(w.touch(s.press), nullptr) << s.press;
+    ASSERT_TRUE(w.touch(s.press)) << s.press;
     EXPECT_EQ(w.tutorial_page(), s.page) << s.press;
   }
 
-  ASSERT_NE(w.touch(tutorial_text::close), nullptr);
+  ASSERT_TRUE(w.touch(tutorial_text::close));
   EXPECT_FALSE(w.shown("tutorial"));
   // Opened again by the player, it earns the badge and shows the page it was left at.
-  ASSERT_NE(w.touch(tutorial_text::help), nullptr);
+  ASSERT_TRUE(w.touch(tutorial_text::help));
   EXPECT_TRUE(w.shown("tutorial"));
   EXPECT_EQ(w.tutorial_page(), 7);
   EXPECT_TRUE(game::open_menu::tutorial_achievement);
@@ -135,12 +143,12 @@ TEST(game_world_panels, the_level_button_shows_the_goal_of_the_players_level_wit
     world w(level);
     w.wait_for_the_loading_canvas();
     if (w.shown("tutorial")) {
-      ASSERT_NE(w.touch(tutorial_text::close), nullptr);
+      ASSERT_TRUE(w.touch(tutorial_text::close));
     }
     // Level 10 earns the Emperor badge at once, and its pop-up lies over the box.
-    while (w.shown("Emperor_earned")) ASSERT_NE(w.touch("OK"), nullptr);
+    while (w.shown("Emperor_earned")) ASSERT_TRUE(w.touch("OK"));
     const std::string box = "level_text_" + std::to_string(level);
-    ASSERT_NE(w.touch(level_text::button), nullptr);
+    ASSERT_TRUE(w.touch(level_text::button));
     ASSERT_TRUE(w.shown(box.c_str()));
     const auto* goal = w.rt.find_object(box + "_goal")->get_component<engine::text_label>();
     EXPECT_EQ(goal->text, level_text::goals[static_cast<std::size_t>(level - 1)]);
@@ -148,12 +156,12 @@ TEST(game_world_panels, the_level_button_shows_the_goal_of_the_players_level_wit
               "Level " + std::to_string(level));
     // The level button hides it again; its own close button does too, and the next press of the
     // level button opens it at once.
-    ASSERT_NE(w.touch(level_text::button), nullptr);
+    ASSERT_TRUE(w.touch(level_text::button));
     EXPECT_FALSE(w.shown(box.c_str()));
-    ASSERT_NE(w.touch(level_text::button), nullptr);
-    ASSERT_NE(w.touch("Close"), nullptr);
+    ASSERT_TRUE(w.touch(level_text::button));
+    ASSERT_TRUE(w.touch("Close"));
     EXPECT_FALSE(w.shown(box.c_str()));
-    ASSERT_NE(w.touch(level_text::button), nullptr);
+    ASSERT_TRUE(w.touch(level_text::button));
     EXPECT_TRUE(w.shown(box.c_str()));
   }
 }
