@@ -14,9 +14,10 @@ namespace {
 
 namespace style = panel_style;
 
-// A box in the upper half, under the top row of buttons, so the player still sees the map.
+// A box in the upper half, under the top row of buttons and the empire's panel below them, so the
+// player still sees the map and the box's title.
 constexpr engine::vector2 box_size{style::panel_width, 250.0f};
-const engine::ui_rect box_rect{{0.5f, 1.0f}, {0.0f, -100.0f - box_size.y * 0.5f}, box_size};
+const engine::ui_rect box_rect{{0.5f, 1.0f}, {0.0f, -200.0f - box_size.y * 0.5f}, box_size};
 
 }  // namespace
 
