@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/runtime.hpp"
 #include "game/economy/collect_resources.hpp"
@@ -80,7 +81,7 @@ void leveling::update() {
   save_document data = *loaded;
   read_member(data, "user_level") = level + 1;
   level_up_box->set_active(true);
-  store_save_file(rt(), data);
+  store_save_file(rt(), std::move(data));
 }
 
 }  // namespace vantorel::game

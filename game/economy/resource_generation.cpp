@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -146,7 +147,7 @@ void resource_generation::write_pending() {
       }
     }
     if (written.empty()) continue;
-    store_save_file(path, data);
+    store_save_file(path, std::move(data));
     for (const pending_write* w : written) w->building->last_resource = w->count;
   }
   if (failures == 1) throw std::runtime_error(first_failure);

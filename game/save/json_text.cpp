@@ -39,6 +39,64 @@ template <class Integer> void write_integer(std::string& out, Integer value) {
   out.append(buffer, result.ptr);
 }
 
+// The shortest text that reads back as `value`, in the library's layout, appended to `out`:
+// plain decimals from 1e-5 up to below 1e16 (always with a point), else one digit, a point and the
+// rest, and an exponent of at least two digits. Built in place, without a string per part.
+void append_number(std::string& out, double value) {
+  if (!std::isfinite(value)) throw std::invalid_argument("save file: a number that is not finite");
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  if (result.ec != std::errc{}) throw std::logic_error("save file: number conversion failed");
+  const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+
+  // Split "-d.ddde+xx" into sign, digits and exponent.
+  const std::size_t e = scientific.find('e');
+  std::string_view mantissa = scientific.substr(0, e);
+  int exponent = 0;
+  const std::string_view exponent_text = scientific.substr(e + 1);
+  std::from_chars(exponent_text.data() + (exponent_text.front() == '+' ? 1 : 0),
+                  exponent_text.data() + exponent_text.size(), exponent);
+  if (!mantissa.empty() && mantissa.front() == '-') {
+    out += '-';
+    mantissa.remove_prefix(1);
+  }
+  char digit_buffer[32];
+  std::size_t count = 0;
+  for (const char c : mantissa)
+    if (c != '.') digit_buffer[count++] = c;
+  const std::string_view digits(digit_buffer, count);
+
+  if (exponent < -4 || exponent >= 16) {
+    out += digits.front();
+    if (digits.size() > 1) {
+      out += '.';
+      out += digits.substr(1);
+    }
+    const int magnitude = std::abs(exponent);
+    out += exponent < 0 ? "e-" : "e+";
+    if (magnitude < 10) out += '0';
+    write_integer(out, magnitude);
+    return;
+  }
+  const int point = exponent + 1;  // digits before the decimal point
+  if (point <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-point), '0');
+    out += digits;
+    return;
+  }
+  const auto whole = static_cast<std::size_t>(point);
+  if (digits.size() <= whole) {
+    out += digits;
+    out.append(whole - digits.size(), '0');
+    out += ".0";
+    return;
+  }
+  out += digits.substr(0, whole);
+  out += '.';
+  out += digits.substr(whole);
+}
+
 void write_value(std::string& out, const save_document& value, int indent, int level) {
   switch (value.type()) {
     case save_document::value_t::object: {
@@ -81,7 +139,7 @@ void write_value(std::string& out, const save_document& value, int indent, int l
       write_string(out, value.get_ref<const std::string&>());
       return;
     case save_document::value_t::number_float:
-      out += number_text(value.get<double>());
+      append_number(out, value.get<double>());
       return;
     case save_document::value_t::number_integer:
       write_integer(out, value.get<std::int64_t>());
@@ -106,39 +164,9 @@ void write_value(std::string& out, const save_document& value, int indent, int l
 }  // namespace
 
 std::string number_text(double value) {
-  if (!std::isfinite(value)) throw std::invalid_argument("save file: a number that is not finite");
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  if (result.ec != std::errc{}) throw std::logic_error("save file: number conversion failed");
-  const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
-
-  // Split "-d.ddde+xx" into sign, digits and exponent.
-  const std::size_t e = scientific.find('e');
-  std::string_view mantissa = scientific.substr(0, e);
-  const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
-  std::string sign;
-  if (!mantissa.empty() && mantissa.front() == '-') {
-    sign = "-";
-    mantissa.remove_prefix(1);
-  }
-  std::string digits;
-  for (const char c : mantissa)
-    if (c != '.') digits += c;
-
-  if (exponent < -4 || exponent >= 16) {
-    std::string text = sign + digits.substr(0, 1);
-    if (digits.size() > 1) text += "." + digits.substr(1);
-    const int magnitude = std::abs(exponent);
-    text += exponent < 0 ? "e-" : "e+";
-    if (magnitude < 10) text += '0';
-    text += std::to_string(magnitude);
-    return text;
-  }
-  const int point = exponent + 1;  // digits before the decimal point
-  if (point <= 0) return sign + "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
-  const auto whole = static_cast<std::size_t>(point);
-  if (digits.size() <= whole) return sign + digits + std::string(whole - digits.size(), '0') + ".0";
-  return sign + digits.substr(0, whole) + "." + digits.substr(whole);
+  std::string text;
+  append_number(text, value);
+  return text;
 }
 
 std::string compact_text(const save_document& document) {

@@ -1,6 +1,7 @@
 #include "game/save/save_file.hpp"
 
 #include <filesystem>
+#include <utility>
 
 #include "engine/runtime.hpp"
 #include "game/save/file_replacement.hpp"
@@ -20,14 +21,14 @@ save_document load_save_file(const std::string& path) { return *save_file_cache:
 
 save_document load_save_file(const engine::runtime& rt) { return load_save_file(save_file_path(rt)); }
 
-void store_save_file(const std::string& path, const save_document& document) {
+void store_save_file(const std::string& path, save_document document) {
   std::string text = indented_text(document);
   replace_file(path, text);
-  save_file_cache::remember_written(path, std::move(text), document);
+  save_file_cache::remember_written(path, std::move(text), std::move(document));
 }
 
-void store_save_file(const engine::runtime& rt, const save_document& document) {
-  store_save_file(save_file_path(rt), document);
+void store_save_file(const engine::runtime& rt, save_document document) {
+  store_save_file(save_file_path(rt), std::move(document));
 }
 
 }  // namespace vantorel::game

@@ -26,8 +26,9 @@ void create_save_file(const std::string& path, const account& record);
 // so an unchanged file is not parsed again; a step that only reads uses save_file_cache::load.
 save_document load_save_file(const std::string& path);
 save_document load_save_file(const engine::runtime& rt);
-// Writes the document indented by two spaces over the file.
-void store_save_file(const std::string& path, const save_document& document);
-void store_save_file(const engine::runtime& rt, const save_document& document);
+// Writes the document indented by two spaces over the file. The document is kept as the file's
+// parse: a caller done with its copy hands it over with std::move, and it is not copied again.
+void store_save_file(const std::string& path, save_document document);
+void store_save_file(const engine::runtime& rt, save_document document);
 
 }  // namespace vantorel::game

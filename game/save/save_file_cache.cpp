@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <system_error>
+#include <utility>
 
 #include "game/save/save_file.hpp"
 
@@ -49,43 +50,29 @@ void read_whole(const std::string& path, std::string& text) {
   text.resize(used);
 }
 
-// `value` as parsing its written text gives it back, into `out`; false when some part of it does
-// not come back as itself (binary data, or a value that cannot be written at all).
-bool as_parsed(const save_document& value, save_document& out) {
+// Turns `value`, in place, into what parsing its written text gives back; false when some part of
+// it does not come back as itself (binary data, or a value that cannot be written at all).
+bool make_as_parsed(save_document& value) {
   using type = save_document::value_t;
   switch (value.type()) {
     case type::object:
-      out = save_document::object();
-      for (const auto& [key, member] : value.items())
-        if (!as_parsed(member, out[key])) return false;
-      return true;
     case type::array:
-      out = save_document::array();
-      out.get_ref<save_document::array_t&>().reserve(value.size());
-      for (const auto& element : value) {
-        out.push_back(nullptr);
-        if (!as_parsed(element, out.back())) return false;
-      }
+      for (save_document& element : value)
+        if (!make_as_parsed(element)) return false;
       return true;
     case type::number_integer: {
       // The reader takes every number without a sign as unsigned.
       const auto n = value.get<std::int64_t>();
-      if (n >= 0)
-        out = static_cast<std::uint64_t>(n);
-      else
-        out = n;
+      if (n >= 0) value = static_cast<std::uint64_t>(n);
       return true;
     }
     case type::number_float:
       // Written in a form that reads back as the same double, or not written at all.
-      if (!std::isfinite(value.get<double>())) return false;
-      out = value;
-      return true;
+      return std::isfinite(value.get<double>());
     case type::null:
     case type::boolean:
     case type::string:
     case type::number_unsigned:
-      out = value;
       return true;
     case type::binary:
     case type::discarded:
@@ -96,9 +83,9 @@ bool as_parsed(const save_document& value, save_document& out) {
 
 }  // namespace
 
-void save_file_cache::remember_written(const std::string& path, std::string text, const save_document& document) {
-  auto parsed = std::make_shared<save_document>();
-  if (!as_parsed(document, *parsed)) {
+void save_file_cache::remember_written(const std::string& path, std::string text, save_document document) {
+  auto parsed = std::make_shared<save_document>(std::move(document));
+  if (!make_as_parsed(*parsed)) {
     document_.reset();  // the next load parses
     return;
   }

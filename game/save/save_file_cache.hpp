@@ -28,7 +28,7 @@ public:
   // the next load of the unchanged file need not parse it. What is kept is exactly what parsing
   // `text` would give (a whole number that is not negative reads back as an unsigned one); a
   // document holding a value that does not read back as itself is not kept, and the next load parses.
-  static void remember_written(const std::string& path, std::string text, const save_document& document);
+  static void remember_written(const std::string& path, std::string text, save_document document);
 
   // How many loads had to parse (for tests and the benchmark).
   static std::size_t parse_count() { return parses_; }
