@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vantorel;
 
+// state.range(0): samples per pixel (0: drawn without multisampling).
 void world_frames(benchmark::State& state, const char* map_file) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no display: run under Xvfb");
@@ -61,7 +62,7 @@ void world_frames(benchmark::State& state, const char* map_file) {
   options.vsync = false;
   platform::sdl_window window(options);
   platform::ui_painter ui(window.handle(), window.gl_context(), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  platform::gl_renderer renderer(window, &ui);
+  platform::gl_renderer renderer(window, &ui, static_cast<int>(state.range(0)));
   rt.set_renderer(&renderer);
   rt.set_screen({options.width, options.height});
   // Let the strips settle into their batches before timing.
@@ -79,6 +80,7 @@ void world_frames(benchmark::State& state, const char* map_file) {
   state.counters["draw_calls"] = renderer.last_draw_calls();
   state.counters["strip_objects"] = static_cast<double>(meshes);
   state.counters["merged_meshes"] = static_cast<double>(renderer.meshes().batched_meshes());
+  state.counters["samples"] = renderer.samples();
   rt.set_renderer(nullptr);
   fs::remove_all(data);
 }
@@ -86,7 +88,7 @@ void world_frames(benchmark::State& state, const char* map_file) {
 void densest_reply(benchmark::State& state) { world_frames(state, "api-replies/hcmc-district1-api-reply.osm"); }
 void monaco_extract(benchmark::State& state) { world_frames(state, "extracts/monaco-2016-extract.osm"); }
 
-BENCHMARK(densest_reply)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(monaco_extract)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(densest_reply)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(monaco_extract)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

@@ -9,7 +9,8 @@
 
 namespace vantorel::platform {
 
-gl_renderer::gl_renderer(sdl_window& window, ui_painter* ui) : window_(window), ui_(ui) {}
+gl_renderer::gl_renderer(sdl_window& window, ui_painter* ui, int samples)
+    : window_(window), ui_(ui), target_(samples) {}
 
 void gl_renderer::render(engine::scene& s, engine::runtime& rt) {
   int width = 0, height = 0;

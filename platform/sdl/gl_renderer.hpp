@@ -18,7 +18,8 @@ class sdl_window;
 class gl_renderer : public engine::renderer {
 public:
   // The UI painter may be null (no UI drawn). Both must outlive the renderer.
-  gl_renderer(sdl_window& window, ui_painter* ui);
+  // `samples` per pixel for the world's picture (see multisample_target); 0 draws without.
+  gl_renderer(sdl_window& window, ui_painter* ui, int samples = multisample_target::wanted_samples);
 
   void render(engine::scene& s, engine::runtime& rt) override;
 

@@ -4,10 +4,10 @@
 
 namespace vantorel::platform {
 
-multisample_target::multisample_target() {
+multisample_target::multisample_target(int wanted) {
   GLint most = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &most);
-  offered_ = std::min(static_cast<int>(most), wanted_samples);
+  offered_ = std::min(static_cast<int>(most), wanted);
   failed_ = offered_ < 2;
 }
 

@@ -12,7 +12,8 @@ class multisample_target {
 public:
   static constexpr int wanted_samples = 4;
 
-  multisample_target();
+  // `wanted` samples per pixel, fewer if the GL offers fewer; below 2 the target stays off.
+  explicit multisample_target(int wanted = wanted_samples);
   ~multisample_target();
   multisample_target(const multisample_target&) = delete;
   multisample_target& operator=(const multisample_target&) = delete;
