@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "engine/camera.hpp"
 #include "engine/line_renderer.hpp"
@@ -194,31 +195,47 @@ TEST_F(gl_renderer_test, labels_in_the_world_hang_at_their_object) {
 }
 
 TEST_F(gl_renderer_test, edges_are_smoothed_so_that_thin_far_strips_stay_whole) {
-  rt.register_scene("thin", 0, [this](engine::scene& s, engine::runtime&) {
-    engine::scene_object& eye = s.create_object("eye");
-    eye.set_position({0.0f, 100.0f, 0.0f});
-    eye.set_euler_angles({90.0f, 0.0f, 0.0f});
-    eye.add_component<engine::camera>().main = true;
-    // A slanted strip about half a pixel wide: without smoothing it breaks into dashes.
-    engine::scene_object& o = strip(s, "thin", 0.1f, -40.0f, -0.15f, 40.0f, 0.15f, engine::colour::white());
-    o.set_euler_angles({0.0f, 20.0f, 0.0f});
-  });
-  rt.load_scene_now(0);
-  rt.step(0.02f);
-  // Every column the strip crosses keeps some of its light, and its pixels show it in part, by how
-  // much of each it covers, not all or nothing.
-  int lit_columns = 0, partial = 0;
-  for (int x = 40; x < 160; ++x) {
-    bool lit = false;
-    for (int y = 0; y < side; ++y) {
-      const rgb c = at(x, y);
-      lit = lit || c.r > 20;
-      partial += c.r > 20 && c.r < 230 ? 1 : 0;
+  struct smoothing {
+    int samples;
+    bool whole;  // every column the strip crosses keeps some of its light
+    bool partial;  // edge pixels show it in part, by how much of each it covers
+  };
+  // Four samples where the GL offers them; without, drawn straight to the window, all or nothing.
+  for (const smoothing c : {smoothing{4, true, true}, smoothing{0, false, false}}) {
+    SCOPED_TRACE(c.samples);
+    rt.set_renderer(nullptr);
+    renderer = std::make_unique<gl_renderer>(*window, ui.get(), c.samples);
+    renderer->ground = engine::colour::black();
+    rt.set_renderer(renderer.get());
+    const std::string name = "thin" + std::to_string(c.samples);
+    rt.register_scene(name, c.samples, [this](engine::scene& s, engine::runtime&) {
+      engine::scene_object& eye = s.create_object("eye");
+      eye.set_position({0.0f, 100.0f, 0.0f});
+      eye.set_euler_angles({90.0f, 0.0f, 0.0f});
+      eye.add_component<engine::camera>().main = true;
+      // A slanted strip about half a pixel wide: without smoothing it breaks into dashes.
+      engine::scene_object& o = strip(s, "thin", 0.1f, -40.0f, -0.15f, 40.0f, 0.15f, engine::colour::white());
+      o.set_euler_angles({0.0f, 20.0f, 0.0f});
+    });
+    rt.load_scene_now(name);
+    rt.step(0.02f);
+    EXPECT_EQ(renderer->samples(), c.samples);
+    int lit_columns = 0, partial = 0;
+    for (int x = 40; x < 160; ++x) {
+      bool lit = false;
+      for (int y = 0; y < side; ++y) {
+        const rgb px = at(x, y);
+        lit = lit || px.r > 20;
+        partial += px.r > 20 && px.r < 230 ? 1 : 0;
+      }
+      lit_columns += lit ? 1 : 0;
     }
-    lit_columns += lit ? 1 : 0;
+    EXPECT_GT(lit_columns, 0) << "the strip is drawn";
+    if (c.whole) {
+      EXPECT_EQ(lit_columns, 120);
+    }
+    EXPECT_EQ(partial > 60, c.partial) << partial;
   }
-  EXPECT_EQ(lit_columns, 120);
-  EXPECT_GT(partial, 60);
 }
 
 TEST_F(gl_renderer_test, rings_at_the_strips_height_are_drawn_over_them_in_both_views) {
