@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <optional>
+#include <memory>
 
-#include "app/script_player.hpp"
+#include "app/frame_driver.hpp"
 #include "app/world_readiness.hpp"
 
 namespace vantorel::app {
@@ -12,16 +12,15 @@ namespace vantorel::app {
 int run_headless(game_session& session, const program_options& options) {
   const float dt = options.dt.value_or(1.0f / 60.0f);
   session.begin();
-  std::optional<script_player> script;
-  if (options.script) script.emplace(*options.script, session.rt(), session.walker());
+  const std::unique_ptr<frame_driver> driver = make_frame_driver(options, session);
   const auto start = std::chrono::steady_clock::now();
   world_readiness readiness;
   double elapsed = 0.0;
   int frames = 0;
   for (int frame = 1; !options.frames || frame <= *options.frames; ++frame) {
-    if (script) {
-      script->before_frame(frame, elapsed);
-      if (script->finished()) break;
+    if (driver) {
+      driver->before_frame(frame, elapsed);
+      if (driver->finished()) break;
     }
     session.press_scripted(frame);
     session.rt().step(dt);
@@ -33,8 +32,8 @@ int run_headless(game_session& session, const program_options& options) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("frames: %d, %.1f frames per second without drawing\n", frames, frames / seconds);
   }
-  // A script is the judge of its own run; without one, the run is for the game world.
-  if (script) return script_exit_code(*script, "the frame limit");
+  // A script or the autoplay is the judge of its own run; without one, the run is for the game world.
+  if (driver) return driver_exit_code(*driver, "the frame limit");
   if (!readiness.ever_ready()) {
     std::fprintf(stderr, "vantorel: %s\n", readiness.never_ready_line(frames).c_str());
     return 1;

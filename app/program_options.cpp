@@ -83,6 +83,9 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
                  "Seed the random generator with N (0 to 4294967295) to repeat a run; by default it is "
                  "seeded from the clock and the log says with what");
   cli.add_option("--size", size, "Window size as WIDTHxHEIGHT (default 450x800, a phone held upright)");
+  cli.add_flag("--autoplay", o.autoplay,
+               "Let the built-in player found an empire and play it to level 10 (walks with --location keys); "
+               "exits 3 with the reason when it cannot go on");
   cli.add_flag("--stats", o.stats, "Print frames per second and draw calls per frame at the end");
 
   parsed_command_line result;
@@ -116,8 +119,11 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
       if (o.script->moves_player() && o.location.kind != location_choice::source::keys)
         throw std::invalid_argument("the script moves the player, which needs --location keys[:LAT,LON]");
     }
-    // A script ends the run itself; every wait in it has a limit.
-    if (o.headless && !o.frames && !o.script) o.frames = 600;
+    if (o.autoplay && o.script) throw std::invalid_argument("--autoplay and --script both play the game: give one");
+    if (o.autoplay && o.location.kind != location_choice::source::keys)
+      throw std::invalid_argument("--autoplay walks the player, which needs --location keys[:LAT,LON]");
+    // A script or the autoplay ends the run itself; each has its limits.
+    if (o.headless && !o.frames && !o.script && !o.autoplay) o.frames = 600;
     if (!dt.empty()) o.dt = static_cast<float>(platform::require_decimal(dt, 0.0001, 1.0, "--dt"));
     if (o.headless && !o.dt) o.dt = 1.0f / 60.0f;
     if (!screenshot.empty()) {

@@ -35,6 +35,7 @@ struct program_options {
   int width = 450;
   int height = 800;
   bool stats = false;
+  bool autoplay = false;  // --autoplay: the built-in player plays to level 10
 };
 
 // The outcome of reading the command line: options to run with, or an exit code with the text

@@ -183,11 +183,4 @@ void script_player::cut_short(const std::string& why) {
   rt_.log().error(failure_);
 }
 
-int script_exit_code(script_player& script, const std::string& limit) {
-  script.cut_short(limit);
-  if (script.failure().empty()) return 0;
-  std::fprintf(stderr, "vantorel: %s\n", script.failure().c_str());
-  return 3;
-}
-
 }  // namespace vantorel::app

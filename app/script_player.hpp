@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/frame_driver.hpp"
 #include "app/play_script.hpp"
 #include "engine/runtime.hpp"
 
@@ -20,7 +21,7 @@ class text_entry;
 
 namespace vantorel::app {
 
-class script_player {
+class script_player : public frame_driver {
 public:
   // `walker` may be null when the script does not move the player.
   script_player(play_script script, engine::runtime& rt, platform::key_walking_location* walker);
@@ -57,9 +58,5 @@ private:
   bool finished_ = false;
   std::string failure_;
 };
-
-// After the run: 0 when the script played to its end, else 3 with the reason on standard error.
-// `limit` names what ended a run that stopped first.
-int script_exit_code(script_player& script, const std::string& limit);
 
 }  // namespace vantorel::app

@@ -9,7 +9,7 @@
 
 #include <SDL.h>
 
-#include "app/script_player.hpp"
+#include "app/frame_driver.hpp"
 #include "app/world_readiness.hpp"
 
 #include "platform/location/key_walking_location.hpp"
@@ -54,8 +54,7 @@ int run_window(game_session& session, const program_options& options) {
   platform::touch_mapper touches;
 
   session.begin();
-  std::optional<script_player> script;
-  if (options.script) script.emplace(*options.script, rt, session.walker());
+  const std::unique_ptr<frame_driver> driver = make_frame_driver(options, session);
   double elapsed = 0.0;
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
@@ -82,10 +81,10 @@ int run_window(game_session& session, const program_options& options) {
       if (!(event.type == SDL_MOUSEWHEEL && ui.wants_mouse())) touches.handle(event);
     }
     rt.input().set_touches(touches.frame());
-    if (script) {
-      script->before_frame(frame, elapsed);
-      // This frame is still drawn, so a --screenshot shows the end of the script.
-      if (script->finished()) quit = true;
+    if (driver) {
+      driver->before_frame(frame, elapsed);
+      // This frame is still drawn, so a --screenshot shows where the script or the autoplay ended.
+      if (driver->finished()) quit = true;
     }
     session.press_scripted(frame);
 
@@ -105,7 +104,7 @@ int run_window(game_session& session, const program_options& options) {
     }
     // The screenshot is of the last frame: the counted last one, or the one drawn as the player quit.
     const bool final_frame = quit || (options.frames && frame == *options.frames);
-    std::optional<std::filesystem::path> asked = script ? script->take_screenshot_request() : std::nullopt;
+    std::optional<std::filesystem::path> asked = driver ? driver->take_screenshot_request() : std::nullopt;
     if (options.screenshot && final_frame) asked = options.screenshot;
     if (asked) {
       int pixels_wide = 0, pixels_high = 0;
@@ -123,7 +122,7 @@ int run_window(game_session& session, const program_options& options) {
                 renderer.meshes().batched_meshes(), renderer.meshes().batch_count());
   }
   rt.set_renderer(nullptr);
-  return script ? script_exit_code(*script, quit ? "the window was closed" : "the frame limit") : 0;
+  return driver ? driver_exit_code(*driver, quit ? "the window was closed" : "the frame limit") : 0;
 }
 
 }  // namespace vantorel::app

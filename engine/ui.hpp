@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/colour.hpp"
@@ -72,13 +73,28 @@ public:
   // Binds a method to the press. Bindings run in the order they were made. In a copy of the
   // button, a method bound on a component of the copied tree is bound on the copy's counterpart.
   void bind(std::function<void()> action) {
-    on_click_.push_back({nullptr, [action = std::move(action)](component*) { action(); }});
+    on_click_.push_back({nullptr, [action = std::move(action)](component*) { action(); }, {}, nullptr});
   }
   template <class T> void bind(T* target, void (T::*method)()) {
     if constexpr (std::is_base_of_v<component, T>)
-      on_click_.push_back({target, [method](component* t) { (static_cast<T*>(t)->*method)(); }});
+      on_click_.push_back({target, [method](component* t) { (static_cast<T*>(t)->*method)(); },
+                           [method](const void* other) { return *static_cast<void (T::* const*)()>(other) == method; },
+                           &typeid(method)});
     else
-      on_click_.push_back({nullptr, [target, method](component*) { (target->*method)(); }});
+      on_click_.push_back({nullptr, [target, method](component*) { (target->*method)(); }, {}, nullptr});
+  }
+  // Whether a press runs this method of this component (a player that reads the screen finds its
+  // buttons by what they do, whatever their labels say).
+  template <class T> bool bound_to(const T* target, void (T::*method)()) const {
+    for (const auto& b : on_click_)
+      if (b.target == target && b.method_type != nullptr && *b.method_type == typeid(method) && b.same_method(&method)) return true;
+    return false;
+  }
+  // Whether a press runs any method of this component.
+  bool bound_to(const component* target) const {
+    for (const auto& b : on_click_)
+      if (target != nullptr && b.target == target) return true;
+    return false;
   }
   // Presses the button: each binding runs; one that throws is logged and the next still runs.
   void press();
@@ -90,6 +106,8 @@ private:
   struct binding {
     component* target = nullptr;  // the component whose method is bound, if it is one
     std::function<void(component*)> call;
+    std::function<bool(const void*)> same_method;  // compares a member pointer of the bound method's type
+    const std::type_info* method_type = nullptr;
   };
   std::vector<binding> on_click_;
 };

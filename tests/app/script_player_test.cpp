@@ -145,11 +145,11 @@ TEST_F(script_player_test, a_run_cut_short_says_where_the_script_was) {
   script_player player(parse_play_script("wait 1\nwait 100\n"), rt, walker);
   double elapsed = 0.0;
   for (int frame = 1; frame <= 20; ++frame, elapsed += 0.1) player.before_frame(frame, elapsed);
-  EXPECT_EQ(script_exit_code(player, "the frame limit"), 3);
+  EXPECT_EQ(driver_exit_code(player, "the frame limit"), 3);
   EXPECT_EQ(player.failure(), "the run ended (the frame limit) before the script did, at its line 2");
   script_player done(parse_play_script("# nothing to do\n"), rt, walker);
   done.before_frame(1, 0.0);
-  EXPECT_EQ(script_exit_code(done, "the frame limit"), 0);
+  EXPECT_EQ(driver_exit_code(done, "the frame limit"), 0);
 }
 
 }  // namespace
