@@ -67,7 +67,12 @@ TEST(gpsd_location, follows_a_replayed_nmea_log_from_no_fix_to_a_3d_fix) {
   ASSERT_EQ(poll_while(gps, engine::location_status::initializing), engine::location_status::running)
       << test::read_text(dir / "gpsfake.log");
   // The first report may come without a time (stamped with the wall clock); the log's own follow.
-  for (int i = 0; i < 500 && std::abs(gps.last_data().timestamp - 1714564805.0) > 10.0; ++i) {
+  // A report may carry the position before the altitude of the same second: wait for the whole fix.
+  const auto whole = [&gps] {
+    const engine::location_fix f = gps.last_data();
+    return std::abs(f.timestamp - 1714564805.0) <= 10.0 && f.altitude != 0.0f;
+  };
+  for (int i = 0; i < 500 && !whole(); ++i) {
     usleep(20000);
     gps.poll(0.0);
   }
