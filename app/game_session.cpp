@@ -8,14 +8,18 @@
 #include <string>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/ui.hpp"
+#include "game/map/local_map_data.hpp"
 #include "platform/curl/curl_http_client.hpp"
 #include "platform/location/key_walking_location.hpp"
+#include "platform/osm_region/region_http_client.hpp"
 #include "scenes/account_form.hpp"
-#include "scenes/bundled_start.hpp"
 #include "scenes/game_world.hpp"
+#include "scenes/location_startup.hpp"
 
 namespace vantorel::app {
 
@@ -30,8 +34,7 @@ std::uint32_t clock_seed() {
 
 }  // namespace
 
-game_session::game_session(const program_options& options)
-    : options_(options), map_(scenes::bundled_map::read(options.map)) {
+game_session::game_session(const program_options& options) : options_(options) {
   rt_.log().set_echo(true);
   // Every line goes to standard error; memory keeps only the latest, for a game left running.
   rt_.log().set_capacity(10000);
@@ -44,15 +47,29 @@ game_session::game_session(const program_options& options)
   const std::uint32_t seed = options.seed.value_or(clock_seed());
   rt_.random().seed(seed);
   rt_.log().log("Random seed: " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " repeats this run)");
-  location_source source = make_location(options.location, map_.centre_latitude, map_.centre_longitude);
+
+  double start_latitude = 0.0, start_longitude = 0.0;
+  if (options.osm_api) {
+    if (options.location.kind == location_choice::source::keys && !options.location.latitude)
+      throw std::runtime_error("online the keys need a place to start: --location keys:LAT,LON");
+    game::local_map_data::base_url = *options.osm_api;
+    rt_.set_http(std::make_unique<platform::curl_http_client>());
+    rt_.log().log("Maps come from " + *options.osm_api);
+  } else {
+    auto region = std::make_shared<const platform::osm_region>(platform::osm_region::read_file(options.map));
+    const platform::region_box& all = region->extent();
+    rt_.log().log(fmt::format("Playing offline on {}: latitudes {:.4f} to {:.4f}, longitudes {:.4f} to {:.4f}",
+                              options.map.filename().string(), all.south, all.north, all.west, all.east));
+    start_latitude = region->middle_latitude();
+    start_longitude = region->middle_longitude();
+    rt_.set_http(std::make_unique<platform::region_http_client>(region, options.map.filename().string()));
+  }
+  location_source source = make_location(options.location, start_latitude, start_longitude);
   walker_ = source.walker;
   rt_.set_location(std::move(source.service));
-  rt_.set_http(std::make_unique<platform::curl_http_client>());
 
-  std::function<void(double, double)> move_player;
-  if (walker_ != nullptr) move_player = [walker = walker_](double lat, double lon) { walker->move_to(lat, lon); };
   scenes::register_account_form(rt_);
-  scenes::register_bundled_start(rt_, map_, move_player);
+  scenes::register_location_startup(rt_);
   scenes::register_game_world(rt_);
 }
 

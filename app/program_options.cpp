@@ -21,8 +21,10 @@ turn the mouse wheel (or pinch) to come closer or go further, press "View" to lo
 or back. With the keys location source the arrow keys walk the player a few metres at a time.
 Escape quits.
 
-Until the game fetches maps itself it plays on the bundled map (--map): it is stored in the data
-directory under the name of its box and the player starts in its middle.)";
+Around the player the game fetches a box of about a kilometre from a map source: by default the
+bundled Monaco extract, played offline (the player starts in its middle); --map plays another
+OpenStreetMap file offline, such as an extract of your own town; --osm-api plays online at the
+real position, e.g. --osm-api https://api.openstreetmap.org --location gpsd.)";
 
 // Numbers on the command line take one form: digits only for a count, and for the rest the location
 // readers' decimal form (an optional minus, digits, a point and more digits: "0.02").
@@ -33,6 +35,20 @@ long long whole_number(const std::string& text, long long low, long long high, c
     throw std::invalid_argument(what + " must be a whole number (digits only) from " + std::to_string(low) + " to " +
                                 std::to_string(high) + ", not \"" + text + "\"");
   return value;
+}
+
+// The map call's address up to "bbox=" from the API's base ("https://host" or "https://host/api/0.6").
+// Plain http is taken only for this machine (a test server); the maps come over https.
+std::string map_call_address(std::string base) {
+  const bool loopback = base.starts_with("http://127.") || base.starts_with("http://localhost") ||
+                        base.starts_with("http://[::1]");
+  if (!base.starts_with("https://") && !loopback)
+    throw std::invalid_argument("--osm-api takes an https address (plain http only on this machine), not \"" + base + "\"");
+  if (base.find_first_of("?#") != std::string::npos)
+    throw std::invalid_argument("--osm-api takes the API's base address without a query, not \"" + base + "\"");
+  while (base.ends_with('/')) base.pop_back();
+  if (!base.ends_with("/api/0.6")) base += "/api/0.6";
+  return base + "/map?bbox=";
 }
 
 }  // namespace
@@ -53,7 +69,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
   cli.set_version_flag("--version", std::string("vantorel ") + engine::program_version, "Print the program's version and quit");
   program_options o;
   o.assets = default_assets_dir(running_program());
-  std::string data_dir, map, font, location = "keys", screenshot, size, script, seed, frames, dt;
+  std::string data_dir, map, osm_api, font, location = "keys", screenshot, size, script, seed, frames, dt;
   std::vector<std::string> presses;
 
   cli.add_option("--data-dir", data_dir,
@@ -66,7 +82,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
                  "  keys[:LAT,LON]       the arrow keys walk (default; starts in the map's middle)\n"
                  "  gpsd[:HOST[:PORT]]   a GPS receiver through gpsd (default localhost:2947)")
       ->default_str("keys");
-  cli.add_option("--map", map, "The OpenStreetMap XML file played offline (default: the bundled map)");
+  cli.add_option("--map", map, "An OpenStreetMap file (PBF or XML) played offline (default: the bundled Monaco extract)");
+  cli.add_option("--osm-api", osm_api, "Play online: the OpenStreetMap API's address, e.g. https://api.openstreetmap.org");
   cli.add_option("--assets", o.assets, "The folder of the sounds and the bundled map")
       ->default_str("share/vantorel beside an installed program, else the source tree's assets/");
   cli.add_option("--font", font, "The UI font (default DejaVu Sans)");
@@ -109,7 +126,11 @@ parsed_command_line parse_command_line(int argc, const char* const* argv,
     if (std::filesystem::exists(o.data_dir, error) && !std::filesystem::is_directory(o.data_dir, error))
       throw std::invalid_argument("the data directory " + o.data_dir.string() + " is a file, not a folder: give --data-dir a folder");
     o.location = location_choice::parse(location);
-    o.map = map.empty() ? o.assets / "maps" / "hcmc-district1-api-reply.osm" : std::filesystem::path(map);
+    o.map = map.empty() ? o.assets / "maps" / "monaco-2016-extract.osm.pbf" : std::filesystem::path(map);
+    if (!osm_api.empty()) {
+      if (!map.empty()) throw std::invalid_argument("--map plays offline and --osm-api online: give one of them");
+      o.osm_api = map_call_address(osm_api);
+    }
     o.font = font.empty() ? std::filesystem::path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf") : std::filesystem::path(font);
     if (!frames.empty()) o.frames = static_cast<int>(whole_number(frames, 1, 100000000, "--frames"));
     if (!script.empty()) {

@@ -21,7 +21,9 @@ struct scripted_press {
 struct program_options {
   std::filesystem::path data_dir;
   std::filesystem::path assets;
-  std::filesystem::path map;   // the bundled map
+  std::filesystem::path map;   // the OpenStreetMap file played offline (PBF or XML)
+  // --osm-api: the address of the API's map call up to "bbox=", when the game plays online.
+  std::optional<std::string> osm_api;
   std::filesystem::path font;
   location_choice location;
   bool headless = false;

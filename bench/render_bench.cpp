@@ -8,7 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+
+#include <pugixml.hpp>
 
 #include "engine/runtime.hpp"
 #include "engine/simulated_location.hpp"
@@ -18,14 +22,26 @@
 #include "platform/sdl/gl_renderer.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/sdl/ui_painter.hpp"
-#include "scenes/bundled_map.hpp"
-#include "scenes/bundled_start.hpp"
+#include "game/map/map_file_name.hpp"
 #include "scenes/game_world.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace vantorel;
+
+// The middle of a map file's bounds, which come first in the file.
+std::pair<double, double> bounds_middle(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(64 * 1024, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  const std::size_t start = head.find("<bounds");
+  pugi::xml_document doc;
+  doc.load_string(head.substr(start, head.find("/>", start) + 2 - start).c_str());
+  const pugi::xml_node b = doc.child("bounds");
+  return {(b.attribute("minlat").as_double() + b.attribute("maxlat").as_double()) / 2.0,
+          (b.attribute("minlon").as_double() + b.attribute("maxlon").as_double()) / 2.0};
+}
 
 // state.range(0): samples per pixel (0: drawn without multisampling).
 void world_frames(benchmark::State& state, const char* map_file) {
@@ -39,14 +55,16 @@ void world_frames(benchmark::State& state, const char* map_file) {
   game::building_maker::buildings_built = false;
   game::road_maker::roads_built = false;
 
-  const scenes::bundled_map map = scenes::bundled_map::read(fs::path(VANTOREL_SHARED_DIR) / "data" / "osm" / map_file);
+  // The whole file is the map, stored under the name of the box around its middle, where the player stands.
+  const fs::path source = fs::path(VANTOREL_SHARED_DIR) / "data" / "osm" / map_file;
+  const auto [latitude, longitude] = bounds_middle(source);
+  fs::create_directories(data);
+  fs::copy_file(source, data / game::map_file_name(latitude, longitude));
   engine::runtime rt;
   rt.set_data_dir(data);
-  rt.location_as<engine::simulated_location>().set_position(static_cast<float>(map.centre_latitude),
-                                                            static_cast<float>(map.centre_longitude));
-  scenes::register_bundled_start(rt, map, {});
+  rt.location_as<engine::simulated_location>().set_position(static_cast<float>(latitude), static_cast<float>(longitude));
   scenes::register_game_world(rt);
-  rt.load_scene_now(scenes::bundled_start_index);
+  rt.load_scene_now(scenes::game_world_index);
   // Lay every strip without drawing: one way per frame.
   for (int i = 0; i < 200000 && !(game::building_maker::buildings_built && game::road_maker::roads_built); ++i)
     rt.step(1.0f / 60.0f);

@@ -11,14 +11,19 @@ std::shared_ptr<http_request> scripted_http_client::get(const std::string& url, 
 }
 
 void scripted_http_client::poll() {
-  if (!rule_) return;
   for (const auto& request : all_) {
     if (request->is_done()) continue;
+    if (request->cancelled()) {
+      request->finish(0, "cancelled");
+      continue;
+    }
+    if (!rule_) continue;
     if (auto reply = rule_(request->url())) complete(request, *reply);
   }
 }
 
 void scripted_http_client::complete(const std::shared_ptr<http_request>& request, const http_reply& reply) {
+  request->set_retry_after(reply.retry_after);
   if (!reply.error.empty()) {
     request->finish(reply.code, reply.error);
     return;
@@ -35,6 +40,7 @@ void scripted_http_client::complete(const std::shared_ptr<http_request>& request
     request->finish(reply.code, "cannot write " + request->file().string());
     return;
   }
+  request->set_bytes_received(reply.body.size());
   request->finish(reply.code, "");
 }
 

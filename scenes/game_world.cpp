@@ -24,6 +24,7 @@
 #include "scenes/progress_panels.hpp"
 #include "scenes/stock_panel.hpp"
 #include "scenes/tutorial.hpp"
+#include "scenes/map_refresh.hpp"
 
 namespace vantorel::scenes {
 
@@ -128,6 +129,7 @@ void build(engine::scene& s, engine::runtime&) {
   make_stock_panel(s, player);
   make_progress_panels(s, make_player_records(s), make_level_button(s));
   make_tutorial(s);
+  make_map_refresh(s);
   // Last: the loading canvas covers everything made before it until it fades.
   make_loading_screen(s);
 }

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/runtime.hpp"
+#include "game/map/map_download.hpp"
 #include "game/map/map_file_box.hpp"
 #include "game/map/osm_children.hpp"
 
@@ -39,9 +41,34 @@ auto named_on_failure(const pugi::xml_node& element, std::size_t byte, reading_f
   }
 }
 
+bool box_holds(const map_file_box& box, double lat, double lon) {
+  return box.a - 0.01 < lat && lat < box.a && box.b - 0.01 < lon && lon < box.b;
+}
+
 }  // namespace
 
-void map_reader::start() { setup(); }
+void map_reader::start() {
+  // The map of the fix may still be on its way: reading now would find no file (or an older one)
+  // and reset. The world waits for the transfer instead; it fails to a reset when no file came.
+  if (download_holds_fix()) {
+    start_routine(wait_for_download());
+    return;
+  }
+  setup();
+}
+
+bool map_reader::download_holds_fix() const {
+  const std::optional<map_download::under_way> busy = map_download::current(rt());
+  if (!busy) return false;
+  const std::optional<map_file_box> box = map_file_box::from_path(busy->file);
+  const engine::location_fix fix = rt().location().last_data();
+  return box && box_holds(*box, static_cast<double>(fix.latitude), static_cast<double>(fix.longitude));
+}
+
+engine::routine map_reader::wait_for_download() {
+  while (download_holds_fix()) co_await engine::next_frame{};
+  setup();
+}
 
 void map_reader::setup() {
   namespace fs = std::filesystem;
@@ -49,13 +76,21 @@ void map_reader::setup() {
   is_ready_ = false;
 
   const fs::path& dir = rt().data_dir();
-  if (dir.empty() || !fs::is_directory(dir)) {
+  std::error_code failed;
+  if (dir.empty() || !fs::is_directory(dir, failed)) {
     log.log("Failed to Load.");
     return;
   }
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
-    if (entry.is_regular_file() && entry.path().filename().string().ends_with(".txt"))
-      resource_file.push_back(entry.path().string());
+  fs::directory_iterator entries(dir, failed);
+  if (failed) {
+    // A directory that cannot be read holds no map for us: back to the start-up, which says why.
+    log.error("Cannot list the data directory " + dir.string() + ": " + failed.message());
+    reset();
+    return;
+  }
+  for (; !failed && entries != fs::directory_iterator(); entries.increment(failed)) {
+    if (entries->is_regular_file(failed) && entries->path().filename().string().ends_with(".txt"))
+      resource_file.push_back(entries->path().string());
   }
 
   for (const std::string& path : resource_file) {
@@ -68,7 +103,7 @@ void map_reader::setup() {
     const engine::location_fix fix = rt().location().last_data();
     const double lat = static_cast<double>(fix.latitude);
     const double lon = static_cast<double>(fix.longitude);
-    const bool holds_fix = box->a - 0.01 < lat && lat < box->a && box->b - 0.01 < lon && lon < box->b;
+    const bool holds_fix = box_holds(*box, lat, lon);
     // While the centre is unset (first start, or after a reset) the first map file is taken as it is.
     if (!holds_fix && !(centre == engine::vector3::zero())) continue;
 
@@ -81,7 +116,8 @@ void map_reader::setup() {
     } catch (const std::exception& failure) {
       // A bad file would come back on every start; drop it and let the next one (or a download) serve.
       log.error("Unreadable map file " + name + ": " + failure.what());
-      fs::remove(path);
+      std::error_code not_removed;
+      fs::remove(path, not_removed);
       log.log("Deleted unreadable map file " + name);
       continue;
     }
@@ -170,7 +206,9 @@ void map_reader::reset() {
   log.log("Reseting World.");
   rt().location().stop();
   log.log(used_file);
-  if (!used_file.empty()) std::filesystem::remove(used_file);
+  std::error_code failed;
+  if (!used_file.empty() && !std::filesystem::remove(used_file, failed) && failed)
+    log.error("Cannot delete " + used_file + ": " + failed.message());
   log.log(engine::to_string(centre));
   centre = engine::vector3::zero();
   log.log(engine::to_string(centre));

@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "engine/component.hpp"
+#include "engine/routine.hpp"
 #include "engine/vector.hpp"
 #include "game/map/osm_bounds.hpp"
 #include "game/map/osm_node.hpp"
@@ -37,7 +38,7 @@ public:
   // The world model is complete.
   bool is_ready() const { return is_ready_; }
 
-  // Runs setup().
+  // Runs setup(), once the map of the fix has finished downloading when it is under way.
   void start() override;
   // The edge check, once per frame while ready.
   void update() override;
@@ -59,6 +60,11 @@ private:
   static void get_nodes(const pugi::xml_node& element, std::size_t byte,
                         std::unordered_map<std::uint64_t, osm_node>& into);
   static void get_ways(const pugi::xml_node& element, std::size_t byte, std::vector<osm_way>& into);
+
+  // Whether the transfer under way is of a box that holds the fix.
+  bool download_holds_fix() const;
+  // Waits frame by frame while the map of the fix is downloading, then runs setup().
+  engine::routine wait_for_download();
 
   // Stops the location service, deletes the used file, clears the centre and goes back one scene.
   void reset();

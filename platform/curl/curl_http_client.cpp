@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <curl/curl.h>
@@ -20,11 +23,74 @@ const std::string user_agent = std::string("vantorel/") + engine::program_versio
 
 std::once_flag curl_ready;
 
-bool fetchable(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
+bool loopback_host(std::string_view host) {
+  if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
+  return host == "localhost" || host == "::1" || host.starts_with("127.");
+}
+
+// The scheme and host of an address, lower case as curl gives them; empty when it is no address.
+std::pair<std::string, std::string> scheme_and_host(const std::string& url) {
+  std::pair<std::string, std::string> out;
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) return out;
+  char* scheme = nullptr;
+  char* host = nullptr;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+    out = {scheme, host};
+  }
+  curl_free(scheme);
+  curl_free(host);
+  curl_url_cleanup(parsed);
+  return out;
+}
+
+// Why the address is not fetched; empty when it is.
+std::string refusal(const std::string& url) {
+  const auto [scheme, host] = scheme_and_host(url);
+  if (scheme == "https") return "";
+  if (scheme == "http" && loopback_host(host)) return "";
+  if (scheme == "http") return "plain http is fetched only from this machine (a loopback address); use https: " + url;
+  return "only https addresses are fetched: " + url;
+}
 
 std::size_t write_body(char* data, std::size_t size, std::size_t count, void* file) {
   if (file == nullptr) return size * count;
   return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+}
+
+// Seconds a Retry-After header asks for: a number of seconds or an HTTP date; 0 when absent.
+double retry_after_seconds(CURL* curl) {
+  curl_header* header = nullptr;
+  if (curl_easy_header(curl, "Retry-After", 0, CURLH_HEADER, -1, &header) != CURLHE_OK) return 0.0;
+  const std::string value = header->value;
+  if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos)
+    return std::strtod(value.c_str(), nullptr);
+  const std::time_t when = curl_getdate(value.c_str(), nullptr);
+  if (when < 0) return 0.0;
+  return std::max(0.0, std::difftime(when, std::time(nullptr)));
+}
+
+struct progress_target {
+  std::atomic<float>* progress;
+  std::atomic<std::uint64_t>* bytes;
+  const engine::http_request* request;
+  const std::atomic<bool>* quitting;
+};
+
+int on_progress(void* data, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+  auto* to = static_cast<progress_target*>(data);
+  if (total > 0) *to->progress = static_cast<float>(static_cast<double>(now) / static_cast<double>(total));
+  *to->bytes = static_cast<std::uint64_t>(now);
+  // A non-zero answer abandons the transfer: the program is closing, or nobody wants it any more.
+  return to->quitting->load() || to->request->cancelled() ? 1 : 0;
+}
+
+// Plain http may only ever reach this machine, also after a redirect or a name lookup.
+int on_connected(void* data, char* peer, char*, int, int) {
+  const bool plain_http = *static_cast<const bool*>(data);
+  return !plain_http || loopback_host(peer) ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
 }
 
 }  // namespace
@@ -38,8 +104,24 @@ curl_http_client::~curl_http_client() {
   quitting_ = true;
   wake_.notify_all();
   worker_.join();
-  for (auto& t : queue_)
+  std::error_code ignored;
+  for (auto& t : queue_) {
     if (t->body) std::fclose(t->body);
+    if (!t->partial.empty()) std::filesystem::remove(t->partial, ignored);
+  }
+}
+
+bool curl_http_client::open_partial(transfer& t, std::string& why) {
+  // Exclusive creation: a partial name left by another run (or program) is never shared.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    t.partial = engine::partial_path(t.request->file(), ++transfers_);
+    t.body = std::fopen(t.partial.c_str(), "wbx");
+    if (t.body != nullptr) return true;
+    if (errno != EEXIST) break;
+  }
+  why = "cannot write " + t.partial.string() + ": " + std::strerror(errno);
+  t.partial.clear();
+  return false;
 }
 
 std::shared_ptr<engine::http_request> curl_http_client::get(const std::string& url, const std::filesystem::path& file) {
@@ -53,12 +135,11 @@ std::shared_ptr<engine::http_request> curl_http_client::get(const std::string& u
     finished_.push_back(t);
     return t->request;
   };
-  if (!fetchable(url)) return fail_now("only http and https addresses are fetched: " + url);
+  if (std::string why = refusal(url); !why.empty()) return fail_now(std::move(why));
+  t->plain_http = url.starts_with("http:") || url.starts_with("HTTP:");
   if (!file.empty()) {
-    t->partial = file;
-    t->partial += ".part";
-    t->body = std::fopen(t->partial.c_str(), "wb");
-    if (t->body == nullptr) return fail_now("cannot write " + t->partial.string() + ": " + std::strerror(errno));
+    std::string why;
+    if (!open_partial(*t, why)) return fail_now(std::move(why));
   }
   {
     std::lock_guard lock(mutex_);
@@ -75,9 +156,16 @@ void curl_http_client::poll() {
     std::lock_guard lock(mutex_);
     done.swap(finished_);
     for (const auto& t : done) running_.erase(std::find(running_.begin(), running_.end(), t));
-    for (const auto& t : running_) t->request->set_progress(t->progress.load());
+    for (const auto& t : running_) {
+      t->request->set_progress(t->progress.load());
+      t->request->set_bytes_received(t->bytes.load());
+    }
   }
-  for (const auto& t : done) t->request->finish(t->code, t->error);
+  for (const auto& t : done) {
+    t->request->set_bytes_received(t->bytes.load());
+    t->request->set_retry_after(t->retry_after);
+    t->request->finish(t->code, t->error);
+  }
 }
 
 std::size_t curl_http_client::in_flight() const {
@@ -102,52 +190,50 @@ void curl_http_client::run() {
 }
 
 void curl_http_client::perform(transfer& t) {
-  CURL* curl = curl_easy_init();
-  if (curl == nullptr) {
-    t.error = "cannot make a transfer";
-    if (t.body) std::fclose(t.body);
-    t.body = nullptr;
-    return;
-  }
+  CURL* curl = t.request->cancelled() ? nullptr : curl_easy_init();
+  CURLcode result = CURLE_FAILED_INIT;
   char error[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, t.request->url().c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, user_agent.c_str());
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-  // A stalled transfer (under 10 bytes a second for a minute) ends as failed.
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 10L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_body);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, static_cast<void*>(t.body));
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  struct progress_target {
-    transfer* t;
-    const std::atomic<bool>* quitting;
-  } target{&t, &quitting_};
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, static_cast<void*>(&target));
-  using progress_fn = int (*)(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
-  const progress_fn on_progress = [](void* data, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) -> int {
-    auto* to = static_cast<progress_target*>(data);
-    if (total > 0) to->t->progress = static_cast<float>(static_cast<double>(now) / static_cast<double>(total));
-    // A non-zero answer abandons the transfer: the program is closing.
-    return to->quitting->load() ? 1 : 0;
-  };
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+  if (curl != nullptr) {
+    const std::string scheme = t.plain_http ? "http" : "https";
+    curl_easy_setopt(curl, CURLOPT_URL, t.request->url().c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, scheme.c_str());
+    // A redirect keeps the scheme: https never falls back to plain http.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, scheme.c_str());
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, on_connected);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, static_cast<void*>(&t.plain_http));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, user_agent.c_str());
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    // A stalled transfer (under 10 bytes a second for a minute) ends as failed.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 10L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, static_cast<void*>(t.body));
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    progress_target target{&t.progress, &t.bytes, t.request.get(), &quitting_};
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, static_cast<void*>(&target));
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
 
-  const CURLcode result = curl_easy_perform(curl);
-  long code = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-  t.code = code;
-  if (result != CURLE_OK)
+    result = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &t.code);
+    t.retry_after = retry_after_seconds(curl);
+  }
+  if (t.request->cancelled())
+    t.error = "cancelled";
+  else if (result == CURLE_ABORTED_BY_CALLBACK && t.plain_http)
+    t.error = "plain http is fetched only from this machine (a loopback address)";
+  else if (curl == nullptr)
+    t.error = "cannot make a transfer";
+  else if (result != CURLE_OK)
     t.error = error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(result));
-  else if (code < 200 || code > 299)
-    t.error = "HTTP " + std::to_string(code);
+  else if (t.code != 200)
+    t.error = "HTTP " + std::to_string(t.code);
   if (t.body && std::fclose(t.body) != 0 && t.error.empty()) t.error = "cannot finish writing the reply";
   if (t.body) {
     std::error_code failed;
@@ -157,7 +243,7 @@ void curl_http_client::perform(transfer& t) {
   }
   t.body = nullptr;
   t.progress = 1.0f;
-  curl_easy_cleanup(curl);
+  if (curl != nullptr) curl_easy_cleanup(curl);
 }
 
 }  // namespace vantorel::platform

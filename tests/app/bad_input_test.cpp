@@ -21,15 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The name the bundled map is stored under, and a map file beside it whose box holds its middle too.
-const char* const bundled_name = "key.10.790,,106.696.txt";
-const char* const neighbour_name = "key.10.791,,106.697.txt";
+// The name of the box around the middle of the bundled region, where the player starts, and a map
+// file beside it whose box holds that middle too.
+const char* const bundled_name = "key.43.745,,07.425.txt";
+const char* const neighbour_name = "key.43.746,,07.426.txt";
 
 std::string gpx(const std::string& points) { return "<gpx><trk><trkseg>" + points + "</trkseg></trk></gpx>"; }
 
 void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-std::string bundled_map_text() { return test::read_text(test::source_dir() / "assets/maps/hcmc-district1-api-reply.osm"); }
+std::string good_map_text() { return test::read_text(test::data_file("chertsey-api-reply.osm")); }
 
 // Every regular file of the directory, by name, with its bytes.
 std::map<std::string, std::string> files_of(const fs::path& dir) {
@@ -60,7 +61,7 @@ std::vector<bad_input> cases() {
     return [text](const fs::path&, const fs::path& scratch) { write(scratch / "track.gpx", text); };
   };
   const auto good_then_empty = [](const fs::path& data, const fs::path&) {
-    write(data / bundled_name, bundled_map_text());
+    write(data / bundled_name, good_map_text());
     write(data / neighbour_name, "");
   };
   return {
@@ -76,7 +77,8 @@ std::vector<bad_input> cases() {
        {"--location", "gpx:@/track.gpx"}, 1, "GPX line 2: ele must be a decimal number", {}},
       {"a folder as the GPX file", nothing, {"--location", "gpx:@"}, 1, "the GPX file @ is a folder", {}},
       {"a GPX file that is not there", nothing, {"--location", "gpx:@/gone.gpx"}, 1, "cannot open GPX file @/gone.gpx", {}},
-      {"an empty map file after a good one", good_then_empty, {}, 0, "", {bundled_name}},
+      // The start-up clears the game's own map files before it fetches the box around the player.
+      {"an empty map file after a good one", good_then_empty, {}, 0, "", {}},
       {"an empty map file alone", [](const fs::path& data, const fs::path&) { write(data / bundled_name, ""); }, {}, 0,
        "", {}},
       {"map bounds off the plane",
@@ -86,12 +88,14 @@ std::vector<bad_input> cases() {
        },
        {}, 0, "", {}},
       {"a folder named as the map file", [](const fs::path& data, const fs::path&) { fs::create_directory(data / bundled_name); },
-       {}, 1, "the game world never became ready: key.10.790,,106.696.txt in @/data is not a map file (a folder)", {}},
+       {}, 1, "the game world never became ready: key.43.745,,07.425.txt in @/data is not a map file (a folder)", {}},
       {"a dangling link named as the map file",
        [](const fs::path& data, const fs::path& scratch) { fs::create_symlink(scratch / "gone.osm", data / bundled_name); },
        {}, 1, "is not a map file (a broken link): move it away to play", {}},
       {"outside every map", nothing, {"--location", "fixed:0,0"}, 1,
-       "the game world never became ready in 120 frames; the screen shows: You are at 0.00000, 0.00000, outside the bundled map.",
+       "the game world never became ready: Error Code: 1001 - HTTP 400: the box -0.005,-0.005,0.005,0.005 lies outside the "
+       "offline map monaco-2016-extract.osm.pbf, which covers latitudes 43.7100 to 43.7700 and longitudes 7.3490 to "
+       "7.4910; walk back into it, or play online with --osm-api URL",
        {}},
       {"no gpsd", nothing, {"--location", "gpsd:127.0.0.1:1"}, 1,
        "the game world never became ready: the location service failed: cannot reach gpsd at 127.0.0.1:1", {}},

@@ -25,9 +25,9 @@ TEST(battle_screenshot, the_player_touches_the_banner_fights_and_closes_the_resu
 
   // First look for the banner.
   std::string log;
-  // The loading canvas fills its bar in 141 frames (7 s of 0.05 s) and fades; the tutorial that
-  // opens for a level 1 player is closed first.
-  const std::string start = "wait 8\npress \"Got it\"\nwait 0.1\n";
+  // The start-up hands the fix over after 0.6 s; the game world's loading canvas then fills its bar
+  // in 141 frames (7 s of 0.05 s) and fades; the tutorial that opens for a level 1 player is closed first.
+  const std::string start = "wait 9\npress \"Got it\"\nwait 0.1\n";
   ASSERT_EQ(test::play_in_window(display, dir, start + "screenshot world.png\n", log), 0) << log;
   const test::picture world = test::load_png(dir / "world.png");
   ASSERT_EQ(world.width, 450);

@@ -69,19 +69,19 @@ TEST_F(installed_program, a_desktop_finds_its_entry_and_icon) {
 TEST_F(installed_program, plays_on_the_map_installed_beside_it_without_being_told_where) {
   // A different map in the installed place shows that the program reads from there and not from
   // the source tree it was built in.
-  const fs::path installed_map = *prefix / "share" / "vantorel" / "maps" / "hcmc-district1-api-reply.osm";
+  const fs::path installed_map = *prefix / "share" / "vantorel" / "maps" / "monaco-2016-extract.osm.pbf";
   ASSERT_TRUE(fs::exists(installed_map));
   fs::copy_file(test::data_file("chertsey-api-reply.osm"), installed_map, fs::copy_options::overwrite_existing);
 
   std::string output;
   const fs::path data = *dir / "data";
   test::save_returning_player(data);  // past the account form
-  ASSERT_EQ(run({"--headless", "--frames", "30", "--data-dir", data.string()}, output), 0) << output;
+  ASSERT_EQ(run({"--headless", "--frames", "60", "--data-dir", data.string()}, output), 0) << output;
   std::vector<std::string> stored;
   for (const auto& file : fs::directory_iterator(data))
     if (file.path().extension() == ".txt") stored.push_back(file.path().filename().string());
   ASSERT_EQ(stored.size(), 1u) << output;
-  EXPECT_EQ(stored[0].rfind("key.51.", 0), 0u) << stored[0];  // Chertsey's box, not Ho Chi Minh City's
+  EXPECT_EQ(stored[0].rfind("key.51.", 0), 0u) << stored[0];  // Chertsey's box, not Monaco's
   EXPECT_EQ(output.find("Unreadable"), std::string::npos) << output;
 }
 
@@ -89,11 +89,11 @@ TEST_F(installed_program, an_assets_folder_given_on_the_command_line_still_wins)
   const fs::path own = *dir / "own-assets";
   fs::create_directories(own / "maps");
   fs::create_directories(own / "sounds");
-  fs::copy_file(test::data_file("istanbul-uskudar-api-reply.osm"), own / "maps" / "hcmc-district1-api-reply.osm");
+  fs::copy_file(test::data_file("istanbul-uskudar-api-reply.osm"), own / "maps" / "monaco-2016-extract.osm.pbf");
   std::string output;
   const fs::path data = *dir / "own-data";
   test::save_returning_player(data);
-  ASSERT_EQ(run({"--headless", "--frames", "30", "--data-dir", data.string(), "--assets", own.string()}, output), 0)
+  ASSERT_EQ(run({"--headless", "--frames", "60", "--data-dir", data.string(), "--assets", own.string()}, output), 0)
       << output;
   bool istanbul = false;
   for (const auto& file : fs::directory_iterator(data)) istanbul = istanbul || file.path().filename().string().rfind("key.41.", 0) == 0;

@@ -33,7 +33,8 @@ TEST(program_options, defaults_open_the_window_on_the_bundled_map_with_keys) {
   EXPECT_EQ(o.location.kind, location_choice::source::keys);
   EXPECT_FALSE(o.location.latitude);
   EXPECT_EQ(o.data_dir, "/home/ana/.local/share/vantorel");
-  EXPECT_EQ(o.map.filename(), "hcmc-district1-api-reply.osm");
+  EXPECT_EQ(o.map.filename(), "monaco-2016-extract.osm.pbf");
+  EXPECT_FALSE(o.osm_api);
   EXPECT_EQ(o.font.filename(), "DejaVuSans.ttf");
   EXPECT_EQ(o.width, 450);
   EXPECT_EQ(o.height, 800);
@@ -134,6 +135,10 @@ TEST(program_options, rejects_what_it_cannot_run_with) {
       {"--seed", "+5"},
       {"--seed", " 5"},
       {"--seed", ""},
+      {"--osm-api", "http://api.openstreetmap.org"},
+      {"--osm-api", "ftp://api.openstreetmap.org"},
+      {"--osm-api", "https://api.openstreetmap.org/api/0.6/map?bbox="},
+      {"--osm-api", "https://api.openstreetmap.org", "--map", "town.osm.pbf"},
       {"--nonsense"},
   };
   for (const auto& args : bad) {
@@ -177,13 +182,33 @@ TEST(program_options, an_empty_value_is_refused_not_taken_as_the_default) {
   }
 }
 
+TEST(program_options, the_osm_api_base_becomes_the_map_call_address) {
+  struct row {
+    std::string given, address;
+  };
+  const row rows[] = {
+      {"https://api.openstreetmap.org", "https://api.openstreetmap.org/api/0.6/map?bbox="},
+      {"https://api.openstreetmap.org/", "https://api.openstreetmap.org/api/0.6/map?bbox="},
+      {"https://api.openstreetmap.org/api/0.6", "https://api.openstreetmap.org/api/0.6/map?bbox="},
+      {"https://maps.example/osm/api/0.6/", "https://maps.example/osm/api/0.6/map?bbox="},
+      // A test server on this machine may speak plain http.
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080/api/0.6/map?bbox="},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.given);
+    const parsed_command_line p = parse({"--osm-api", r.given});
+    ASSERT_TRUE(p.options) << p.message;
+    EXPECT_EQ(p.options->osm_api, r.address);
+  }
+}
+
 TEST(program_options, help_explains_every_option) {
   const parsed_command_line p = parse({"--help"});
   EXPECT_FALSE(p.options);
   EXPECT_EQ(p.exit_code, 0);
   for (const char* part : {"--data-dir", "XDG_DATA_HOME", "--location", "fixed:LAT,LON", "gpx:FILE", "keys[:LAT,LON]",
                            "gpsd[:HOST[:PORT]]", "--headless", "--frames", "--dt", "--screenshot", "--press", "--map",
-                           "--size", "--stats", "--seed", "arrow keys"}) {
+                           "--osm-api", "--size", "--stats", "--seed", "arrow keys"}) {
     SCOPED_TRACE(part);
     EXPECT_NE(p.message.find(part), std::string::npos);
   }

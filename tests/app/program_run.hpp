@@ -1,5 +1,5 @@
 // What the tests that run the real program share: a returning player's save file, so that a run
-// goes straight to the map, and a script played in a window on a virtual display.
+// goes straight to the map, and a script played headless or in a window on a virtual display.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +29,19 @@ inline void save_returning_player(const std::filesystem::path& data_dir) {
   a.gears = 19;
   a.last_battle = "20000101";
   game::create_save_file((data_dir / "user_data.json").string(), a);
+}
+
+// Plays `script` headless with the data directory "data" of `dir` and a fixed seed, `extra` options
+// after the rest. The exit status, with the output in `log`.
+inline int play_headless(const scratch_dir& dir, const std::string& script, const std::vector<std::string>& extra,
+                         std::string& log) {
+  std::ofstream(dir / "play.txt") << script;
+  std::vector<std::string> args = {std::string(VANTOREL_BINARY_DIR) + "/app/vantorel", "--headless", "--data-dir",
+                                   (dir / "data").string(), "--script", (dir / "play.txt").string(), "--seed", "1"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const int status = child_process(args, (dir / "run.log").string()).wait();
+  log = read_text(dir / "run.log");
+  return status;
 }
 
 // Plays `script` in the program's window with the data directory "data" of `dir`, frames of

@@ -22,13 +22,7 @@ protected:
 
   // Plays the script headless; its exit status, with the output in `output`.
   int run(const std::string& script, const std::vector<std::string>& extra = {}) {
-    std::ofstream(dir / "play.txt") << script;
-    std::vector<std::string> args = {std::string(VANTOREL_BINARY_DIR) + "/app/vantorel", "--headless", "--data-dir",
-                                     (dir / "data").string(), "--script", (dir / "play.txt").string(), "--seed", "1"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const int status = test::child_process(args, (dir / "run.log").string()).wait();
-    output = test::read_text(dir / "run.log");
-    return status;
+    return test::play_headless(dir, script, extra, output);
   }
 
   test::scratch_dir dir{"script_run"};

@@ -1,6 +1,7 @@
 // Plays the real program in a real window under Xvfb (Mesa's software GL) and looks at what it
-// drew: the account form for a new player, the bundled map's roads and outlines around the player
-// marker for a returning one, and a changed picture after the view switch.
+// drew: the account form for a new player, the roads and outlines of the box around the middle of
+// the bundled region around the player marker for a returning one, and a changed picture after the
+// view switch.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -79,13 +80,14 @@ TEST(window_screenshot, shows_the_streets_around_the_player_and_the_view_switch_
   test::scratch_dir dir("screenshot");
   const test::virtual_display display(dir);
   write_save_file(dir);
-  // The bundled map has about 1,200 ways, laid one per frame by each builder.
-  const int frames = 1400;
+  // The box around the middle of the bundled region has about 1,800 ways, laid one per frame by
+  // each builder once the start-up (a second and a half) has fetched it.
+  const int frames = 2100;
   ASSERT_EQ(play(display, dir, "low", frames, {}), 0) << test::read_text(dir / "low.log");
   const std::string log = test::read_text(dir / "low.log");
   EXPECT_NE(log.find("Built Buildings."), std::string::npos) << log;
   EXPECT_NE(log.find("Built Roads."), std::string::npos) << log;
-  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "key.10.790,,106.696.txt"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "key.43.745,,07.425.txt"));
 
   const picture low = load_png(dir / "low.png");
   EXPECT_EQ(low.width, 450);

@@ -26,8 +26,6 @@
 #include "game/save/account.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/save_members.hpp"
-#include "scenes/bundled_map.hpp"
-#include "scenes/bundled_start.hpp"
 #include "scenes/game_world.hpp"
 #include "scenes/tutorial.hpp"
 #include "tests/support/paths.hpp"
@@ -60,8 +58,6 @@ public:
     game::collect_resources::food_stored = 0;
     game::collect_resources::coal_stored = 0;
     game::collect_resources::gears_stored = 0;
-    std::ofstream(dir.path() / "map.osm") << small_map;
-    map = bundled_map::read(dir.path() / "map.osm");
     rt.set_data_dir(dir.path() / "data");
     rt.set_screen(screen);
     rt.clock().set_local(2024, 3, 3, 14, 5, 0.0, 60min);
@@ -80,9 +76,10 @@ public:
     std::filesystem::create_directories(dir.path() / "data");
     game::create_save_file(game::save_file_path(rt), a);
 
-    register_bundled_start(rt, map, {});
+    // The map of the box around the player is stored already.
+    std::ofstream(dir.path() / "data" / "key.52.525,,13.410.txt") << small_map;
     register_game_world(rt);
-    rt.load_scene_now(bundled_start_index);
+    rt.load_scene_now(game_world_index);
   }
 
   // Steps into the game world until the loading canvas has faded, and closes the tutorial that
@@ -156,7 +153,6 @@ public:
 
   test::scratch_dir dir{"combat"};
   engine::runtime rt;
-  bundled_map map;
 };
 
 const std::vector<std::string> world_buttons = {"View"};

@@ -5,83 +5,101 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "engine/camera.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
+#include "engine/scripted_http_client.hpp"
 #include "engine/simulated_location.hpp"
 #include "engine/ui.hpp"
 #include "game/geometry/building_maker.hpp"
 #include "game/geometry/camera_movement.hpp"
 #include "game/geometry/road_maker.hpp"
+#include "game/map/local_map_data.hpp"
+#include "game/map/map_download.hpp"
 #include "game/map/map_reader.hpp"
-#include "scenes/bundled_start.hpp"
+#include "scenes/location_startup.hpp"
 #include "tests/support/paths.hpp"
 
 namespace vantorel::scenes {
 namespace {
 
-// A square block and a road crossing it, in a box of 0.01 degrees around 52.52 N 13.405 E.
-const char* small_map = R"(<?xml version="1.0" encoding="UTF-8"?>
+// The map server's reply for a box "west,south,east,north": the box as bounds, a square block in
+// its middle and a road crossing it.
+std::string map_of(const std::string& bbox) {
+  double w = 0, so = 0, e = 0, n = 0;
+  if (std::sscanf(bbox.c_str(), "%lf,%lf,%lf,%lf", &w, &so, &e, &n) != 4) return "";
+  const double lat = (so + n) / 2, lon = (w + e) / 2;
+  return fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?>
 <osm version="0.6" generator="test">
- <bounds minlat="52.5150000" minlon="13.4000000" maxlat="52.5250000" maxlon="13.4100000"/>
- <node id="1" visible="true" lat="52.5195" lon="13.4045"/>
- <node id="2" visible="true" lat="52.5195" lon="13.4055"/>
- <node id="3" visible="true" lat="52.5205" lon="13.4055"/>
- <node id="4" visible="true" lat="52.5205" lon="13.4045"/>
- <node id="5" visible="true" lat="52.5190" lon="13.4030"/>
- <node id="6" visible="true" lat="52.5210" lon="13.4070"/>
+ <bounds minlat="{}" minlon="{}" maxlat="{}" maxlon="{}"/>
+ <node id="1" visible="true" lat="{}" lon="{}"/>
+ <node id="2" visible="true" lat="{}" lon="{}"/>
+ <node id="3" visible="true" lat="{}" lon="{}"/>
+ <node id="4" visible="true" lat="{}" lon="{}"/>
+ <node id="5" visible="true" lat="{}" lon="{}"/>
+ <node id="6" visible="true" lat="{}" lon="{}"/>
  <way id="10" visible="true"><nd ref="1"/><nd ref="2"/><nd ref="3"/><nd ref="4"/><nd ref="1"/><tag k="building" v="yes"/></way>
  <way id="11" visible="true"><nd ref="5"/><nd ref="6"/><tag k="highway" v="residential"/></way>
 </osm>
-)";
+)",
+                     so, w, n, e, lat - 0.0005, lon - 0.0005, lat - 0.0005, lon + 0.0005, lat + 0.0005, lon + 0.0005,
+                     lat + 0.0005, lon - 0.0005, lat - 0.001, lon - 0.002, lat + 0.001, lon + 0.002);
+}
 
 class game_world_test : public ::testing::Test {
 protected:
   void SetUp() override {
     game::map_reader::centre = {};
+    game::map_download::forget();
+    game::local_map_data::base_url = "https://maps.test/api/0.6/map?bbox=";
     game::building_maker::buildings_built = false;
     game::road_maker::roads_built = false;
     game::camera_movement::camera_state = "low";
-    std::ofstream(dir / "map.osm") << small_map;
-    map = bundled_map::read(dir / "map.osm");
     rt.set_data_dir(dir / "data");
     location().set_position(52.52f, 13.405f);
+    http.set_rule([this](const std::string& url) -> std::optional<engine::http_reply> {
+      if (refusing) return engine::http_reply{400, "", "HTTP 400"};
+      return engine::http_reply{200, map_of(url.substr(url.find("bbox=") + 5)), ""};
+    });
   }
-  void TearDown() override { game::camera_movement::camera_state = "low"; }
+  void TearDown() override {
+    game::camera_movement::camera_state = "low";
+    game::map_download::forget();
+  }
 
   engine::simulated_location& location() { return rt.location_as<engine::simulated_location>(); }
-  void begin(bool movable) {
-    std::function<void(double, double)> move;
-    if (movable)
-      move = [this](double lat, double lon) {
-        ++moves;
-        location().set_position(static_cast<float>(lat), static_cast<float>(lon));
-      };
-    register_bundled_start(rt, map, move);
+  void begin() {
+    register_location_startup(rt);
     register_game_world(rt);
-    rt.load_scene_now(bundled_start_index);
+    rt.load_scene_now(location_startup_index);
   }
   // Steps until the named scene is active, for at most `frames` frames.
-  bool reach(const std::string& name, int frames = 10) {
+  bool reach(const std::string& name, int frames = 200) {
     for (int i = 0; i < frames && rt.current().name() != name; ++i) rt.step(0.02f);
     return rt.current().name() == name;
   }
-  engine::text_label* status() { return rt.find_object("start")->get_component<engine::text_label>(); }
+  std::string text_of(const std::string& name) {
+    engine::scene_object* o = rt.find_object(name);
+    return o ? o->get_component<engine::text_label>()->text : "(none)";
+  }
 
   test::scratch_dir dir{"world"};
   engine::runtime rt;
-  bundled_map map;
-  int moves = 0;
+  engine::scripted_http_client& http = rt.set_http(std::make_unique<engine::scripted_http_client>());
+  bool refusing = false;
 };
 
-TEST_F(game_world_test, lays_the_bundled_map_around_the_player_with_credit_and_view_switch) {
-  begin(true);
+TEST_F(game_world_test, lays_the_map_around_the_player_with_credit_and_view_switch) {
+  begin();
   ASSERT_TRUE(reach("game_world"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "key.52.525,,13.410.txt"));
+  ASSERT_EQ(http.requests().size(), 1u);
+  EXPECT_EQ(http.requests()[0]->url(), "https://maps.test/api/0.6/map?bbox=13.4,52.515,13.41,52.525");
   rt.run_frames(60, 0.02f);
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "key.52.525,,13.410.txt"));
   EXPECT_TRUE(game::building_maker::buildings_built);
   EXPECT_TRUE(game::road_maker::roads_built);
-  EXPECT_EQ(moves, 0);
 
   engine::scene_object* player = rt.find_object("player");
   ASSERT_NE(player, nullptr);
@@ -117,42 +135,72 @@ TEST_F(game_world_test, lays_the_bundled_map_around_the_player_with_credit_and_v
   EXPECT_EQ(rt.audio_as<engine::null_audio_output>().played().size(), 2u);
 }
 
-TEST_F(game_world_test, walking_out_of_the_box_comes_back_to_the_middle_of_the_bundled_map) {
-  begin(true);
+TEST_F(game_world_test, the_start_up_shows_the_service_and_the_fix_before_moving_on) {
+  location().set_fix({52.52f, 13.405f, 41.5f, 3.5f, 1766520000.0});
+  begin();
+  rt.step(0.02f);
+  EXPECT_EQ(text_of("log"), "Input Location");
+  for (int i = 0; i < 200 && text_of("gps_status") != "Running."; ++i) rt.step(0.02f);
+  EXPECT_EQ(text_of("gps_status"), "Running.");
+  EXPECT_EQ(text_of("latitude_value"), "52.52");
+  EXPECT_EQ(text_of("longitude_value"), "13.405");
+  EXPECT_EQ(text_of("altitude_value"), "41.5");
+  EXPECT_EQ(text_of("horizontal_accuracyValue"), "3.5");
+  EXPECT_EQ(text_of("timestamp_value"), "1766520000");
+  EXPECT_TRUE(reach("game_world", 2));
+}
+
+TEST_F(game_world_test, walking_out_of_the_box_brings_the_next_box_through_the_start_up) {
+  begin();
   ASSERT_TRUE(reach("game_world"));
   rt.run_frames(5, 0.02f);
   location().set_position(52.5235f, 13.405f);  // within 0.002 degrees of the north edge
-  ASSERT_TRUE(reach("bundled_start", 3));
+  ASSERT_TRUE(reach("location_startup", 3));
   EXPECT_TRUE(rt.log().contains("Reseting World."));
-  EXPECT_EQ(rt.location_as<engine::simulated_location>().stop_calls(), 1);
+  EXPECT_EQ(location().stop_calls(), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "data" / "key.52.525,,13.410.txt")) << "the reset deleted the used map";
   ASSERT_TRUE(reach("game_world"));
-  EXPECT_EQ(moves, 1);
-  EXPECT_TRUE(rt.log().contains("Back to the middle of the bundled map."));
-  EXPECT_FLOAT_EQ(location().last_data().latitude, static_cast<float>(map.centre_latitude));
-  // The reset deleted the map file; it is stored again.
-  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "key.52.525,,13.410.txt"));
+  ASSERT_EQ(http.requests().size(), 2u);
+  EXPECT_EQ(http.requests()[1]->url(), "https://maps.test/api/0.6/map?bbox=13.4,52.518,13.41,52.528");
   rt.run_frames(30, 0.02f);
   EXPECT_EQ(rt.current().name(), "game_world");
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "key.52.528,,13.410.txt"));
   EXPECT_TRUE(game::map_reader::centre != engine::vector3{});
+  engine::scene_object* player = rt.find_object("player");
+  ASSERT_NE(player, nullptr);
+  EXPECT_NEAR(player->position().z, 0.0f, 0.5f) << "the new map is centred on the new box";
 }
 
-TEST_F(game_world_test, a_fix_outside_the_map_that_cannot_move_stays_at_the_start_and_says_why) {
-  location().set_position(48.85f, 2.35f);
-  begin(false);
-  rt.run_frames(10, 0.02f);
-  EXPECT_EQ(rt.current().name(), "bundled_start");
-  EXPECT_NE(status()->text.find("outside the bundled map"), std::string::npos) << status()->text;
+TEST_F(game_world_test, a_refused_map_sends_the_player_back_to_the_start_up_which_shows_the_wait) {
+  refusing = true;
+  begin();
+  ASSERT_TRUE(reach("game_world"));
+  ASSERT_TRUE(reach("location_startup"));
+  EXPECT_TRUE(rt.log().contains("Error Code: 1001 - HTTP 400"));
+  // The failures back off; while the next try waits, the screen says so.
+  bool told = false;
+  for (int i = 0; i < 1000 && !told; ++i) {
+    rt.step(0.02f);
+    told = text_of(rt.current().name() == "game_world" ? "map_data" : "map_progress").starts_with("Fetching the map again in");
+  }
+  EXPECT_TRUE(told);
+  refusing = false;
+  for (int i = 0; i < 1000 && !game::road_maker::roads_built; ++i) rt.step(0.02f);
+  EXPECT_TRUE(game::road_maker::roads_built);
 }
 
-TEST_F(game_world_test, a_location_service_that_fails_stays_at_the_start) {
+TEST_F(game_world_test, a_location_service_that_fails_says_so_and_offers_to_try_again) {
   location().set_startup_seconds(0.5);
   location().set_fails(true);
-  begin(true);
-  rt.step(0.02f);
-  EXPECT_EQ(status()->text, "Starting location");
-  rt.run_frames(40, 0.02f);
-  EXPECT_EQ(rt.current().name(), "bundled_start");
-  EXPECT_EQ(status()->text, "The location service did not start.");
+  begin();
+  rt.run_frames(80, 0.02f);
+  EXPECT_EQ(rt.current().name(), "location_startup");
+  EXPECT_EQ(text_of("gps_status"), "Connection Failed");
+  engine::scene_object* again = rt.find_object("try_again");
+  ASSERT_NE(again, nullptr);
+  location().set_fails(false);
+  again->get_component<engine::button>()->press();
+  EXPECT_TRUE(reach("game_world"));
 }
 
 }  // namespace

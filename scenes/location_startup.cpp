@@ -1,0 +1,59 @@
+#include "scenes/location_startup.hpp"
+
+#include <string>
+
+#include "engine/camera.hpp"
+#include "engine/scene.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/ui.hpp"
+#include "game/map/gps_location.hpp"
+#include "game/map/local_map_data.hpp"
+
+namespace vantorel::scenes {
+
+namespace {
+
+constexpr float row_height = 34.0f;
+
+// One line of the panel, `row` lines below the top, centred across the screen.
+engine::text_label& make_line(engine::scene& s, const std::string& name, int row, const std::string& text,
+                              float font_size = 18.0f) {
+  auto& label = s.create_object(name).add_component<engine::text_label>();
+  label.text = text;
+  label.font_size = font_size;
+  label.rect = {{0.5f, 1.0f}, {0.0f, -80.0f - row_height * static_cast<float>(row)}, {420.0f, row_height}};
+  return label;
+}
+
+void build(engine::scene& s, engine::runtime&) {
+  s.create_object("camera").add_component<engine::camera>().main = true;
+
+  engine::scene_object& gps = s.create_object("gps");
+  auto& startup = gps.add_component<game::gps_location>();
+  auto& download = gps.add_component<game::local_map_data>();
+
+  make_line(s, "title", 0, "Finding where you are", 24.0f);
+  startup.log = &make_line(s, "log", 1, "");
+  startup.gps_status = &make_line(s, "gps_status", 2, "Location service: starting");
+  startup.latitude_value = &make_line(s, "latitude_value", 3, "");
+  startup.longitude_value = &make_line(s, "longitude_value", 4, "");
+  startup.altitude_value = &make_line(s, "altitude_value", 5, "");
+  startup.horizontal_accuracyValue = &make_line(s, "horizontal_accuracyValue", 6, "");
+  startup.timestamp_value = &make_line(s, "timestamp_value", 7, "");
+  download.progress_label = &make_line(s, "map_progress", 8, "");
+
+  // Offered once the service timed out or failed; the scene starts over when it is pressed.
+  engine::scene_object& again = s.create_object("try_again");
+  auto& press = again.add_component<engine::button>();
+  press.label = "Try again";
+  press.rect = {{0.5f, 1.0f}, {0.0f, -80.0f - row_height * 10.0f}, {200.0f, 56.0f}};
+  press.bind(&startup, &game::gps_location::try_again_pressed);
+  again.set_active(false);
+  startup.try_again = &again;
+}
+
+}  // namespace
+
+void register_location_startup(engine::runtime& rt) { rt.register_scene("location_startup", location_startup_index, build); }
+
+}  // namespace vantorel::scenes
