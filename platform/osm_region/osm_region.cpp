@@ -298,8 +298,12 @@ std::string osm_region::map_xml(const region_box& box) const {
 }
 
 void osm_region::write_meta(std::string& out, const meta& m) const {
-  fmt::format_to(std::back_inserter(out), " id=\"{}\" visible=\"true\" version=\"{}\" changeset=\"{}\" timestamp=\"{}\" user=\"",
-                 m.id, m.version, m.changeset, osmium::Timestamp(m.timestamp).to_iso());
+  fmt::format_to(std::back_inserter(out), " id=\"{}\" visible=\"true\" version=\"{}\" changeset=\"{}\"", m.id, m.version,
+                 m.changeset);
+  // A file may hold an element without a time: the reply
+  // then leaves the attribute out instead of writing an empty one no reader takes.
+  if (m.timestamp != 0) fmt::format_to(std::back_inserter(out), " timestamp=\"{}\"", osmium::Timestamp(m.timestamp).to_iso());
+  out += " user=\"";
   append_escaped(out, text_.c_str() + m.user);
   fmt::format_to(std::back_inserter(out), "\" uid=\"{}\"", m.uid);
 }

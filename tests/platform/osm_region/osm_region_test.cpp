@@ -95,6 +95,18 @@ TEST(osm_region, writes_every_attribute_and_tag_of_the_objects) {
   EXPECT_STREQ(way.select_node("tag[@k='highway']").node().attribute("v").value(), "residential");
 }
 
+TEST(osm_region, leaves_out_a_time_the_file_does_not_give_so_the_reply_reads_back) {
+  // Elements without a time, as a player's own file may hold them.
+  const osm_region region = osm_region::read_bytes(
+      "<osm version=\"0.6\"><bounds minlat=\"43.7\" minlon=\"7.4\" maxlat=\"43.8\" maxlon=\"7.5\"/>"
+      "<node id=\"1\" lat=\"43.75\" lon=\"7.45\"/>"
+      "<node id=\"2\" lat=\"43.76\" lon=\"7.46\"/></osm>",
+      "xml");
+  const std::string reply = region.map_xml({7.4, 43.7, 7.5, 43.8});
+  EXPECT_EQ(reply.find("timestamp=\"\""), std::string::npos) << reply;
+  EXPECT_EQ(osm_region::read_bytes(reply, "xml").node_count(), 2u);
+}
+
 TEST(osm_region, refuses_boxes_the_api_refuses) {
   const osm_region region = small_region();
   struct row {
