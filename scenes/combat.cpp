@@ -16,6 +16,7 @@
 #include "game/combat/game_controller.hpp"
 #include "game/combat/start_combat.hpp"
 #include "game/geometry/radius.hpp"
+#include "game/geometry/sprite_billboard.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/save_members.hpp"
 #include "game/ui/close_menu.hpp"
@@ -65,6 +66,8 @@ engine::scene_object& make_enemy(engine::scene& s) {
   flag.set_local_scale({10.0f, 6.0f, 0.8f});
   flag.add_component<engine::mesh_filter>().shared_mesh = engine::make_box_mesh();
   flag.add_component<engine::mesh_renderer>().shared_material = paint;
+  // The cloth turns with the view, so the banner reads as a banner from every side.
+  flag.add_component<game::sprite_billboard>();
 
   auto& touch = enemy.add_component<engine::sphere_collider>();
   touch.centre = combat_values::enemy_touch_centre;

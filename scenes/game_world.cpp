@@ -10,6 +10,8 @@
 #include "engine/scene_object.hpp"
 #include "engine/ui.hpp"
 #include "game/geometry/building_maker.hpp"
+#include "game/geometry/walle.hpp"
+#include "game/ui/empty_scripts.hpp"
 #include "game/geometry/camera_movement.hpp"
 #include "game/geometry/road_maker.hpp"
 #include "game/geometry/switch_camera_mode.hpp"
@@ -85,6 +87,17 @@ void make_camera(engine::scene& s, engine::scene_object& player) {
   press.bind(&switcher, &game::switch_camera_mode::switching_camera_mode);
 }
 
+// The scene's bucket of scripts that do nothing yet (music, camera and timer hooks), and a marker
+// halfway between the player and the camera, where a pointer to the player could stand.
+void make_scene_scripts(engine::scene& s) {
+  engine::scene_object& bucket = s.create_object("code_bucket");
+  bucket.add_component<game::background_music>();
+  bucket.add_component<game::camera_code>();
+  bucket.add_component<game::code_bucket>();
+  bucket.add_component<game::timer_ui>();
+  s.create_object("view_midpoint").add_component<game::walle>();
+}
+
 void make_attribution(engine::scene& s) {
   engine::scene_object& credit = s.create_object("map_attribution");
   auto& label = credit.add_component<engine::text_label>();
@@ -132,6 +145,7 @@ void build(engine::scene& s, engine::runtime&) {
   make_map_refresh(s);
   // Last: the loading canvas covers everything made before it until it fades.
   make_loading_screen(s);
+  make_scene_scripts(s);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "engine/ui.hpp"
 #include "game/map/gps_location.hpp"
 #include "game/map/local_map_data.hpp"
+#include "game/ui/loading_bar.hpp"
+#include "game/ui/play_game.hpp"
+#include "game/ui/scene_switcher.hpp"
 
 namespace vantorel::scenes {
 
@@ -48,8 +51,28 @@ void build(engine::scene& s, engine::runtime&) {
   press.label = "Try again";
   press.rect = {{0.5f, 1.0f}, {0.0f, -80.0f - row_height * 10.0f}, {200.0f, 56.0f}};
   press.bind(&startup, &game::gps_location::try_again_pressed);
+  // Beside it: back to the scene before, or on to the world with the map already stored.
+  auto& back = s.create_object("back", &again).add_component<engine::button>();
+  back.label = "Back";
+  back.rect = {{0.5f, 1.0f}, {-160.0f, -80.0f - row_height * 12.0f}, {140.0f, 56.0f}};
+  back.bind(&s.create_object("scene_switcher", &again).add_component<game::scene_switcher>(),
+            &game::scene_switcher::sceneBack);
+  auto& play = s.create_object("play", &again).add_component<engine::button>();
+  play.label = "Play";
+  play.rect = {{0.5f, 1.0f}, {160.0f, -80.0f - row_height * 12.0f}, {140.0f, 56.0f}};
+  play.bind(&s.create_object("play_game", &again).add_component<game::play_game>(), &game::play_game::play_game_button);
   again.set_active(false);
   startup.try_again = &again;
+
+  // A bar that creeps while the start-up works; it shows time passing, not progress.
+  auto& bar_back = s.create_object("loading_bar_back").add_component<engine::image>();
+  bar_back.rect = {{0.5f, 1.0f}, {0.0f, -80.0f - row_height * 9.0f}, {300.0f, 14.0f}};
+  bar_back.tint = {0.2f, 0.24f, 0.3f, 1.0f};
+  auto& bar = s.create_object("loading_bar_fill").add_component<engine::image>();
+  bar.rect = bar_back.rect;
+  bar.tint = {0.36f, 0.62f, 0.9f, 1.0f};
+  bar.fill_amount = 0.0f;
+  s.create_object("loading_bar").add_component<game::loading_bar>().loading_bar_fill = &bar;
 }
 
 }  // namespace
