@@ -64,7 +64,7 @@ std::string stock_text(const autoplay_stock& s) {
          ", gears " + std::to_string(s.gears);
 }
 
-// What the pop-up's close button closes, unless it holds the building menu (kept open to build).
+// Whether a panel holds one of the building panels: the building menu, kept open to build.
 bool holds_a_panel(const engine::scene_object& canvas, const std::vector<game::place_building*>& panels) {
   return std::any_of(panels.begin(), panels.end(),
                      [&](const game::place_building* p) { return lies_under(p->owner(), canvas); });
@@ -360,17 +360,15 @@ bool autoplayer::show_panel(game::place_building& panel) {
         return false;
       }
   // Then the page of the panel.
-  for (game::cycle_buildings* c : screen_.every<game::cycle_buildings>())
-    for (std::size_t k = 0; k < c->canvas_array.size(); ++k) {
-      if (c->canvas_array[k] == nullptr || !lies_under(panel.owner(), *c->canvas_array[k])) continue;
-      const bool right = static_cast<int>(k) > game::cycle_buildings::current_canvas_num;
-      engine::button* b = right ? screen_.button_for(c, &game::cycle_buildings::right_cycle)
-                                : screen_.button_for(c, &game::cycle_buildings::left_cycle);
-      if (b != nullptr) {
-        screen_.press(*b, right ? "next page of the building menu" : "previous page of the building menu");
-        return false;
-      }
+  if (const auto page = page_of(panel)) {
+    const bool right = page->number > game::cycle_buildings::current_canvas_num;
+    engine::button* b = right ? screen_.button_for(page->menu, &game::cycle_buildings::right_cycle)
+                              : screen_.button_for(page->menu, &game::cycle_buildings::left_cycle);
+    if (b != nullptr) {
+      screen_.press(*b, right ? "next page of the building menu" : "previous page of the building menu");
+      return false;
     }
+  }
   fail("the panel of the \"" + panel.current_building->name() + "\" cannot be brought on the screen");
   return false;
 }
@@ -458,12 +456,18 @@ bool autoplayer::collect(const std::vector<std::string>& resources) {
   return true;
 }
 
-bool autoplayer::unlocked(const game::place_building& panel) const {
+std::optional<autoplayer::menu_page> autoplayer::page_of(const game::place_building& panel) const {
   for (game::cycle_buildings* c : screen_.every<game::cycle_buildings>())
     for (std::size_t k = 0; k < c->canvas_array.size(); ++k)
       if (c->canvas_array[k] != nullptr && lies_under(panel.owner(), *c->canvas_array[k]))
-        return static_cast<int>(k) + 1 <= level_;
-  return true;
+        return menu_page{c, static_cast<int>(k)};
+  return std::nullopt;
+}
+
+bool autoplayer::unlocked(const game::place_building& panel) const {
+  // Page k of the building menu opens at level k + 1.
+  const auto page = page_of(panel);
+  return !page || page->number + 1 <= level_;
 }
 
 void autoplayer::walk(double dt) {

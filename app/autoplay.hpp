@@ -18,6 +18,7 @@ class key_walking_location;
 }
 
 namespace vantorel::game {
+class cycle_buildings;
 class place_building;
 }
 
@@ -64,6 +65,12 @@ private:
   bool pays(const game::place_building& panel) const;
   // The building menu already offers this panel's page at the level shown.
   bool unlocked(const game::place_building& panel) const;
+  // The building menu's page that holds the panel, and its number from 0.
+  struct menu_page {
+    game::cycle_buildings* menu = nullptr;
+    int number = 0;
+  };
+  std::optional<menu_page> page_of(const game::place_building& panel) const;
   void note_level(double elapsed);
   std::string state_line() const;
   void fail(const std::string& why);

@@ -48,18 +48,6 @@ engine::button* autoplay_screen::button_for(const engine::component* target) con
   return nullptr;
 }
 
-engine::button* autoplay_screen::button_under(const engine::scene_object& panel) const {
-  for (engine::button* b : shown<engine::button>())
-    if (b->interactable && lies_under(b->owner(), panel)) return b;
-  return nullptr;
-}
-
-engine::button* autoplay_screen::button_labelled(const std::string& label) const {
-  for (engine::button* b : shown<engine::button>())
-    if (b->interactable && b->label == label) return b;
-  return nullptr;
-}
-
 void autoplay_screen::press(engine::button& b, const std::string& why) {
   rt_.log().log("Autoplay: press \"" + b.label + "\" (" + why + ")");
   const auto size = rt_.screen();

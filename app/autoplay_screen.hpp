@@ -55,10 +55,6 @@ public:
   void touch(engine::vector2 point);
   // Lifts a finger laid in the frame before; false when none is down.
   bool lift();
-  // A shown, pressable button anywhere under `panel`.
-  engine::button* button_under(const engine::scene_object& panel) const;
-  // The shown button whose label is `label`.
-  engine::button* button_labelled(const std::string& label) const;
   engine::runtime& rt() const { return rt_; }
 
 private:
