@@ -1,8 +1,9 @@
 #include "game/economy/achievement.hpp"
 
-#include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/runtime.hpp"
 #include "game/economy/place_building.hpp"
@@ -101,38 +102,41 @@ void achievement::start() {
 }
 
 void achievement::update() {
-  const auto data = save_file_cache::load(rt());
+  auto data = save_file_cache::load(rt());
   read_member(*data, "achievement_obj");
-  if (is_ready) start_routine(check_ach(data, save_file_path(rt())));
+  if (is_ready) start_routine(check_ach(std::move(data), save_file_path(rt())));
 }
 
 engine::routine achievement::check_ach(std::shared_ptr<const save_document> document, std::string path) {
   const type_counts counts = count_types(read_array(*document, "building_obj"), notes_, rt().log());
   const auto shown = badges();
   const auto popup = popups();
-  // The frame's document, copied only once something is appended to it.
-  std::optional<save_document> changed;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const save_document& d = changed ? *changed : *document;
-    if (!condition(i, d, counts)) continue;
-    engine::scene_object& badge = wired(shown[i], i, "badge");
-    if (badge.active_self()) continue;
+  std::vector<std::size_t> earned;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (condition(i, *document, counts) && !wired(shown[i], i, "badge").active_self()) earned.push_back(i);
 
+  if (!earned.empty()) {
+    for (const std::size_t i : earned) wired(popup[i], i, "pop-up");
     if (source.size() < 2) throw std::logic_error("achievement: the object needs two audio sources");
-    if (!changed) changed.emplace(*document);
-    achievement_obj earned;
-    earned.ach_name = names[i];
-    earned.ach_date = rt().clock().now();
-    read_array(*changed, "achievement_obj").push_back(earned.to_document());
-    store_save_file(path, *changed);
-
-    badge.set_active(true);
-    wired(popup[i], i, "pop-up").set_active(true);
-    source[1]->play();
+    // Everything earned in this frame goes to the file in one update, in table order; the badges
+    // follow only once it is written, so a failed write leaves them all to be earned next frame.
+    save_document changed = save_file_cache::to_change(std::move(document));
+    auto& list = read_array(changed, "achievement_obj");
+    for (const std::size_t i : earned) {
+      achievement_obj record;
+      record.ach_name = names[i];
+      record.ach_date = rt().clock().now();
+      list.push_back(record.to_document());
+    }
+    store_save_file(path, std::move(changed));
+    for (const std::size_t i : earned) {
+      shown[i]->set_active(true);
+      popup[i]->set_active(true);
+      source[1]->play();
+    }
   }
   // Nothing after the wait reads the document: let it go now, not in 5 seconds, since a routine
   // is begun every frame and each may hold another frame's parse.
-  changed.reset();
   document.reset();
   co_await engine::wait_seconds{5.0};
 }

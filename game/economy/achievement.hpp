@@ -51,7 +51,7 @@ public:
   void update() override;
 
   // Tests the ten conditions on `document` (loaded this frame) and appends what is newly earned,
-  // writing to `path` after each; then waits 5 seconds and ends.
+  // all of it in one write to `path`; then waits 5 seconds and ends.
   engine::routine check_ach(std::shared_ptr<const save_document> document, std::string path);
 
 private:

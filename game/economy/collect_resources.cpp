@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime.hpp"
 #include "engine/wired.hpp"
 #include "game/economy/resource_generation.hpp"
-#include "game/save/save_file_cache.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/save_members.hpp"
 
@@ -53,7 +53,7 @@ void collect_resources::update() {
 }
 
 void collect_resources::resource_collecting() {
-  save_document data = *save_file_cache::load(rt());
+  save_document data = load_save_file(rt());
 
   const engine::vector3 at = owner().position();
   // What this pass took, so that a pass whose write fails can put everything back.
@@ -81,7 +81,7 @@ void collect_resources::resource_collecting() {
       pass.push_back({building, into->counter});
       read_member(data, into->member) = stored + 1;
     }
-    store_save_file(rt(), data);
+    store_save_file(rt(), std::move(data));
   } catch (...) {
     for (const auto& t : pass) {
       --*t.counter;

@@ -69,7 +69,7 @@ void leveling::start() {
 }
 
 void leveling::update() {
-  const auto loaded = save_file_cache::load(rt());
+  auto loaded = save_file_cache::load(rt());
   const std::int32_t level = read_int(*loaded, "user_level");
   const auto untyped = [this](std::size_t index) {
     notes_.skip(rt().log(), "building_obj", index, "no text building_type");
@@ -78,7 +78,7 @@ void leveling::update() {
 
   if (level_ui == nullptr || level_up_box == nullptr) throw std::logic_error("leveling: level_ui or level_up_box is not wired");
   level_ui->text = std::to_string(level + 1);
-  save_document data = *loaded;
+  save_document data = save_file_cache::to_change(std::move(loaded));
   read_member(data, "user_level") = level + 1;
   level_up_box->set_active(true);
   store_save_file(rt(), std::move(data));

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/runtime.hpp"
 #include "engine/wired.hpp"
@@ -102,7 +103,7 @@ void place_building::record(float x, float z, engine::scene_object& building) {
     read_member(data, "coal") = collect_resources::coal_stored;
     read_member(data, "gears") = collect_resources::gears_stored;
     placed.push_back(element.to_document());
-    store_save_file(rt(), data);
+    store_save_file(rt(), std::move(data));
   } catch (...) {
     // The file still holds the old stock and no element: the payment comes back and the copy goes,
     // so no building stands that the file does not know.

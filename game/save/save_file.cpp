@@ -17,7 +17,7 @@ void create_save_file(const std::string& path, const account& record) {
   replace_file(path, compact_text(record.to_document()));
 }
 
-save_document load_save_file(const std::string& path) { return *save_file_cache::load(path); }
+save_document load_save_file(const std::string& path) { return save_file_cache::to_change(save_file_cache::load(path)); }
 
 save_document load_save_file(const engine::runtime& rt) { return load_save_file(save_file_path(rt)); }
 

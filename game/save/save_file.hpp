@@ -22,8 +22,9 @@ bool save_file_exists(const std::string& path);
 
 // Writes the account compactly (no spaces or line breaks) over whatever is at `path`.
 void create_save_file(const std::string& path, const account& record);
-// The whole file as it is now, parsed, as a copy to change and store. Goes through save_file_cache,
-// so an unchanged file is not parsed again; a step that only reads uses save_file_cache::load.
+// The whole file as it is now, parsed, as a document of the caller's own to change and store. Goes
+// through save_file_cache, so an unchanged file is not parsed again, and a parse nobody else holds
+// is handed over rather than copied; a step that only reads uses save_file_cache::load.
 save_document load_save_file(const std::string& path);
 save_document load_save_file(const engine::runtime& rt);
 // Writes the document indented by two spaces over the file. The document is kept as the file's

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -97,12 +98,23 @@ void save_file_cache::remember_written(const std::string& path, std::string text
 std::shared_ptr<const save_document> save_file_cache::load(const std::string& path) {
   read_whole(path, scratch_);
   if (document_ && path == path_ && scratch_ == text_) return document_;
-  auto parsed = std::make_shared<const save_document>(save_document::parse(scratch_));
+  auto parsed = std::make_shared<save_document>(save_document::parse(scratch_));
   ++parses_;
   path_ = path;
   text_.swap(scratch_);
   document_ = std::move(parsed);
   return document_;
+}
+
+save_document save_file_cache::to_change(std::shared_ptr<const save_document> loaded) {
+  if (loaded == nullptr) throw std::invalid_argument("save file: no loaded document to change");
+  if (loaded == document_ && loaded.use_count() == 2) {
+    // Only this call and the cache hold it: the cache forgets it and the caller owns it.
+    save_document own = std::move(*document_);
+    document_.reset();
+    return own;
+  }
+  return *loaded;
 }
 
 std::shared_ptr<const save_document> save_file_cache::load(const engine::runtime& rt) {

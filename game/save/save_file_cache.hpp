@@ -1,7 +1,7 @@
 // The one place the save file is loaded from. Each load reads the file's whole text at that moment;
 // it is parsed again only when that text differs byte for byte from the text parsed last, so a load
 // always gives exactly what parsing the file now would give, whoever wrote it. A step that only
-// reads keeps the shared parse; load_save_file copies it for a step that changes members.
+// reads keeps the shared parse; a step that changes members takes it over (to_change).
 #pragma once
 
 #include <memory>
@@ -24,6 +24,12 @@ public:
   static std::shared_ptr<const save_document> load(const std::string& path);
   static std::shared_ptr<const save_document> load(const engine::runtime& rt);
 
+  // `loaded` (a load's result, handed over) as a document of the caller's own to change. When
+  // nobody else holds that parse any more, it is handed over whole instead of copied, and the
+  // cache lets go of it: storing the changed document gives the cache its parse again, and a step
+  // that stops before it stores leaves the next load to parse the file.
+  static save_document to_change(std::shared_ptr<const save_document> loaded);
+
   // Takes `text`, just written to `path` from `document` (store_save_file), as the file's parse, so
   // the next load of the unchanged file need not parse it. What is kept is exactly what parsing
   // `text` would give (a whole number that is not negative reads back as an unsigned one); a
@@ -38,7 +44,7 @@ private:
   static inline std::string path_;
   static inline std::string text_;
   static inline std::string scratch_;
-  static inline std::shared_ptr<const save_document> document_;
+  static inline std::shared_ptr<save_document> document_;  // the parse of text_, or none
   static inline std::size_t parses_ = 0;
 };
 

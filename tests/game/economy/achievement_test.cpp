@@ -13,7 +13,9 @@
 #include "game/save/file_replacement.hpp"
 #include "game/save/save_members.hpp"
 #include "game/ui/open_menu.hpp"
+#include "tests/game/economy/economy_scripts.hpp"
 #include "tests/game/economy/economy_world.hpp"
+#include "tests/game/save/save_file_writes.hpp"
 
 namespace vantorel::game {
 namespace {
@@ -28,21 +30,10 @@ struct achievement_world : economy_world {
   explicit achievement_world(const save_document& account = test_support::fresh_account()) {
     write(account);
     load([this](engine::scene& s) {
-      auto& object = s.create_object("achievements");
-      first_sound = &object.add_component<engine::audio_source>();
-      earned_sound = &object.add_component<engine::audio_source>();
-      script = &object.add_component<achievement>();
-      engine::scene_object** badges[] = {&script->ach_one,   &script->ach_two,   &script->ach_three, &script->ach_four,
-                                         &script->ach_five,  &script->ach_six,   &script->ach_seven, &script->ach_eight,
-                                         &script->ach_nine,  &script->ach_ten};
-      engine::scene_object** popups[] = {
-          &script->ach_one_popup,  &script->ach_two_popup,   &script->ach_three_popup, &script->ach_four_popup,
-          &script->ach_five_popup, &script->ach_six_popup,   &script->ach_seven_popup, &script->ach_eight_popup,
-          &script->ach_nine_popup, &script->ach_ten_popup};
-      for (std::size_t i = 0; i < 10; ++i) {
-        *badges[i] = test_support::hidden(s, std::string(achievement::names[i]) + "_badge");
-        *popups[i] = test_support::hidden(s, std::string(achievement::names[i]) + "_popup");
-      }
+      const auto made = test_support::add_achievements(s);
+      script = made.script;
+      first_sound = made.first_sound;
+      earned_sound = made.earned_sound;
     });
   }
 
@@ -159,7 +150,9 @@ TEST(achievement, several_in_one_frame_are_appended_in_table_order) {
   test_support::add_buildings(account, "windmill", 1);
   achievement_world w(account);
   w.rt.clock().set_local(2025, 1, 2, 3, 4, 5.0, std::chrono::minutes(-300));
+  test::save_file_writes writes(w.dir.path());
   w.rt.step(0.02f);
+  EXPECT_EQ(writes.count(), 1);  // all three in one update
   EXPECT_EQ(w.stored_names(), (names{"Emperor", "Patron", "Rich"}));
   EXPECT_EQ(w.shown(true), (names{"Emperor", "Patron", "Rich"}));
   EXPECT_EQ(w.earned_sound->play_count(), 3);

@@ -7,6 +7,7 @@
 
 #include "game/economy/collect_resources.hpp"
 #include "game/save/save_members.hpp"
+#include "tests/game/economy/economy_scripts.hpp"
 #include "tests/game/economy/economy_world.hpp"
 
 namespace vantorel::game {
@@ -19,17 +20,7 @@ struct level_world : economy_world {
 
   explicit level_world(const save_document& account) {
     write(account);
-    load([this](engine::scene& s) {
-      auto& object = s.create_object("leveling");
-      script = &object.add_component<leveling>();
-      script->level_up_box = test_support::hidden(s, "level_up_box");
-      script->level_ui = test_support::label(s, "level_ui");
-      engine::text_label** names[] = {&script->empire_name_1, &script->empire_name_2, &script->empire_name_3,
-                                      &script->empire_name_4, &script->empire_name_5, &script->empire_name_6,
-                                      &script->empire_name_7, &script->empire_name_8, &script->empire_name_9,
-                                      &script->empire_name_10};
-      for (auto* field : names) *field = test_support::label(s, "empire_name");
-    });
+    load([this](engine::scene& s) { script = test_support::add_leveling(s); });
   }
 };
 

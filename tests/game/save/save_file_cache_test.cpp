@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,48 @@ TEST(save_file_cache, every_load_sees_the_file_as_it_is_now) {
   const std::string other = (dir / "other.json").string();
   write(other, R"({"user_level":3})");
   EXPECT_EQ(read_int(*save_file_cache::load(other), "user_level"), 3);
+}
+
+TEST(save_file_cache, a_document_taken_to_change_never_shows_in_another_load) {
+  test::scratch_dir dir("save_file_cache");
+  const std::string path = (dir / "user_data.json").string();
+  write(path, R"({"user_level":1,"pawns":5,"building_obj":[{"storage":0}]})");
+  struct row {
+    const char* name;
+    bool held_by_a_reader;  // a reader still holds its load while the step changes members
+    bool stored;            // the step ends with a store, or stops before it
+  };
+  const row rows[] = {
+      {"a step nobody watches, stopped before its store", false, false},
+      {"a step nobody watches, stored", false, true},
+      {"a step while a reader holds its load, stopped", true, false},
+      {"a step while a reader holds its load, stored", true, true},
+  };
+  int pawns = 5;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::shared_ptr<const save_document> reader;
+    if (r.held_by_a_reader) reader = save_file_cache::load(path);
+    save_document step = load_save_file(path);
+    EXPECT_EQ(read_int(step, "pawns"), pawns);
+    step["pawns"] = 99;
+    read_element(step, "building_obj", 0)["storage"] = 7;
+    if (reader) {
+      EXPECT_EQ(read_int(*reader, "pawns"), pawns);
+      EXPECT_EQ(read_int(read_element(*reader, "building_obj", 0), "storage"), 0);
+    }
+    // A load before the store sees the file, not the step's changes.
+    EXPECT_EQ(read_int(*save_file_cache::load(path), "pawns"), pawns);
+    if (r.stored) {
+      step["pawns"] = ++pawns;
+      read_element(step, "building_obj", 0)["storage"] = 0;
+      store_save_file(path, std::move(step));
+    }
+    const auto after = save_file_cache::load(path);
+    EXPECT_EQ(read_int(*after, "pawns"), pawns);
+    EXPECT_EQ(read_int(read_element(*after, "building_obj", 0), "storage"), 0);
+    EXPECT_TRUE(*after == save_document::parse(test::read_text(path)));
+  }
 }
 
 TEST(save_file_cache, failures_throw_and_the_next_good_file_is_read) {
