@@ -1,13 +1,11 @@
 #include "game/economy/resource_generation.hpp"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/copy_map.hpp"
 #include "engine/runtime.hpp"
@@ -21,8 +19,22 @@ namespace vantorel::game {
 namespace {
 
 // At least two digits, zero-padded, the sign in front: -1 is "-01".
-std::string two_digits(long long value) {
-  return fmt::format("{}{:02d}", value < 0 ? "-" : "", std::llabs(value));
+void put_two_digits(std::string& out, long long value) {
+  if (value < 0) out += '-';
+  const auto wide = static_cast<unsigned long long>(value);
+  const unsigned long long magnitude = value < 0 ? 0ULL - wide : wide;
+  if (magnitude < 10) out += '0';
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, magnitude).ptr);
+}
+
+// "[n]".
+std::string count_text(std::int32_t count) {
+  char digits[16];
+  std::string text(1, '[');
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
+  text += ']';
+  return text;
 }
 
 }  // namespace
@@ -58,7 +70,13 @@ long long rounded_seconds(double seconds_left) {
 std::string clock_text(long long s) {
   const long long m = s / 60;
   const long long h = m / 60;
-  return two_digits(h) + ":" + two_digits(m % 60) + ":" + two_digits(s % 60);
+  std::string text;
+  put_two_digits(text, h);
+  text += ':';
+  put_two_digits(text, m % 60);
+  text += ':';
+  put_two_digits(text, s % 60);
+  return text;
 }
 
 }  // namespace
@@ -71,7 +89,7 @@ resource_generation::~resource_generation() {
 void resource_generation::update() {
   engine::text_label& count_label = engine::wired(resources, "resource_generation: resources");
   if (count_label_.value != &count_label || shown_count_.value != current_resource) {
-    count_label.text = fmt::format("[{}]", current_resource);
+    count_label.text = count_text(current_resource);
     count_label_.value = &count_label;
     shown_count_.value = current_resource;
   }

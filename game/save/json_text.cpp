@@ -1,10 +1,12 @@
 #include "game/save/json_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -13,36 +15,83 @@ namespace vantorel::game {
 
 namespace {
 
-void write_newline(std::string& out, int indent, int level) {
-  if (indent < 0) return;
-  out += '\n';
-  out.append(static_cast<std::size_t>(indent * level), ' ');
-}
+// Appends to a string through a cursor: the string grows in large steps and is cut to what was
+// written at the end, so a document of many small values costs few calls into the library.
+class text_out {
+public:
+  explicit text_out(std::string& out) : out_(out), used_(out.size()) {}
+  ~text_out() { out_.resize(used_); }
+  text_out(const text_out&) = delete;
+  text_out& operator=(const text_out&) = delete;
 
-void write_string(std::string& out, const std::string& text) {
-  // Printable ASCII other than the quote and the backslash stands as it is, as in the library's
-  // output; for anything else, the library's own escaping: quotes, backslash, \b \f \n \r \t and
-  // \u00xx for other controls; UTF-8 passes as it is and invalid UTF-8 throws.
-  const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; });
-  if (!plain) {
-    out += save_document(text).dump();
+  void put(char c) { *room(1) = c; ++used_; }
+  void put(std::string_view text) {
+    std::memcpy(room(text.size()), text.data(), text.size());
+    used_ += text.size();
+  }
+  // `count` times the same character.
+  void put(std::size_t count, char c) {
+    std::memset(room(count), c, count);
+    used_ += count;
+  }
+  // Space for `count` characters at the cursor, to be taken with took().
+  char* room(std::size_t count) {
+    if (out_.size() - used_ < count) out_.resize(std::max({out_.capacity(), out_.size() * 2, used_ + count + 4096}));
+    return out_.data() + used_;
+  }
+  void took(std::size_t count) { used_ += count; }
+
+private:
+  std::string& out_;
+  std::size_t used_;
+};
+
+void write_newline(text_out& out, int indent, int level) {
+  if (indent < 0) return;
+  // A line break with the indentation of most lines, cut from one run.
+  static constexpr std::string_view broken = "\n                                ";
+  const auto spaces = static_cast<std::size_t>(indent * level);
+  if (spaces < broken.size()) {
+    out.put(broken.substr(0, spaces + 1));
     return;
   }
-  out += '"';
-  out += text;
-  out += '"';
+  out.put('\n');
+  out.put(spaces, ' ');
 }
 
-template <class Integer> void write_integer(std::string& out, Integer value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+// Printable ASCII other than the quote and the backslash: written as it is.
+constexpr std::array<bool, 256> plain_bytes = [] {
+  std::array<bool, 256> table{};
+  for (int c = ' '; c <= '~'; ++c) table[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return table;
+}();
+
+void write_string(text_out& out, const std::string& text) {
+  // For anything but plain bytes, the library's own escaping: quotes, backslash, \b \f \n \r \t
+  // and \u00xx for other controls; UTF-8 passes as it is and invalid UTF-8 throws.
+  for (const char c : text)
+    if (!plain_bytes[static_cast<unsigned char>(c)]) {
+      out.put(save_document(text).dump());
+      return;
+    }
+  char* at = out.room(text.size() + 2);
+  *at = '"';
+  std::memcpy(at + 1, text.data(), text.size());
+  at[text.size() + 1] = '"';
+  out.took(text.size() + 2);
 }
 
-// The shortest text that reads back as `value`, in the library's layout, appended to `out`:
-// plain decimals from 1e-5 up to below 1e16 (always with a point), else one digit, a point and the
-// rest, and an exponent of at least two digits. Built in place, without a string per part.
-void append_number(std::string& out, double value) {
+template <class Integer> void write_integer(text_out& out, Integer value) {
+  constexpr std::size_t most = 24;
+  char* at = out.room(most);
+  const auto result = std::to_chars(at, at + most, value);
+  out.took(static_cast<std::size_t>(result.ptr - at));
+}
+
+// The shortest text that reads back as `value`, in the library's layout: plain decimals from 1e-5
+// up to below 1e16 (always with a point), else one digit, a point and the rest, and an exponent of
+// at least two digits. Built in place, without a string per part.
+void append_number(text_out& out, double value) {
   if (!std::isfinite(value)) throw std::invalid_argument("save file: a number that is not finite");
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
@@ -57,7 +106,7 @@ void append_number(std::string& out, double value) {
   std::from_chars(exponent_text.data() + (exponent_text.front() == '+' ? 1 : 0),
                   exponent_text.data() + exponent_text.size(), exponent);
   if (!mantissa.empty() && mantissa.front() == '-') {
-    out += '-';
+    out.put('-');
     mantissa.remove_prefix(1);
   }
   char digit_buffer[32];
@@ -67,72 +116,74 @@ void append_number(std::string& out, double value) {
   const std::string_view digits(digit_buffer, count);
 
   if (exponent < -4 || exponent >= 16) {
-    out += digits.front();
+    out.put(digits.front());
     if (digits.size() > 1) {
-      out += '.';
-      out += digits.substr(1);
+      out.put('.');
+      out.put(digits.substr(1));
     }
     const int magnitude = std::abs(exponent);
-    out += exponent < 0 ? "e-" : "e+";
-    if (magnitude < 10) out += '0';
+    out.put(exponent < 0 ? "e-" : "e+");
+    if (magnitude < 10) out.put('0');
     write_integer(out, magnitude);
     return;
   }
   const int point = exponent + 1;  // digits before the decimal point
   if (point <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-point), '0');
-    out += digits;
+    out.put("0.");
+    out.put(static_cast<std::size_t>(-point), '0');
+    out.put(digits);
     return;
   }
   const auto whole = static_cast<std::size_t>(point);
   if (digits.size() <= whole) {
-    out += digits;
-    out.append(whole - digits.size(), '0');
-    out += ".0";
+    out.put(digits);
+    out.put(whole - digits.size(), '0');
+    out.put(".0");
     return;
   }
-  out += digits.substr(0, whole);
-  out += '.';
-  out += digits.substr(whole);
+  out.put(digits.substr(0, whole));
+  out.put('.');
+  out.put(digits.substr(whole));
 }
 
-void write_value(std::string& out, const save_document& value, int indent, int level) {
+void write_value(text_out& out, const save_document& value, int indent, int level) {
   switch (value.type()) {
     case save_document::value_t::object: {
-      if (value.empty()) {
-        out += "{}";
+      const auto& members = value.get_ref<const save_document::object_t&>();
+      if (members.empty()) {
+        out.put("{}");
         return;
       }
-      out += '{';
+      out.put('{');
       bool first = true;
-      for (const auto& [key, member] : value.items()) {
-        if (!first) out += ',';
+      for (const auto& [key, member] : members) {
+        if (!first) out.put(',');
         first = false;
         write_newline(out, indent, level + 1);
         write_string(out, key);
-        out += indent < 0 ? ":" : ": ";
+        out.put(indent < 0 ? ":" : ": ");
         write_value(out, member, indent, level + 1);
       }
       write_newline(out, indent, level);
-      out += '}';
+      out.put('}');
       return;
     }
     case save_document::value_t::array: {
-      if (value.empty()) {
-        out += "[]";
+      const auto& elements = value.get_ref<const save_document::array_t&>();
+      if (elements.empty()) {
+        out.put("[]");
         return;
       }
-      out += '[';
+      out.put('[');
       bool first = true;
-      for (const auto& element : value) {
-        if (!first) out += ',';
+      for (const auto& element : elements) {
+        if (!first) out.put(',');
         first = false;
         write_newline(out, indent, level + 1);
         write_value(out, element, indent, level + 1);
       }
       write_newline(out, indent, level);
-      out += ']';
+      out.put(']');
       return;
     }
     case save_document::value_t::string:
@@ -148,37 +199,45 @@ void write_value(std::string& out, const save_document& value, int indent, int l
       write_integer(out, value.get<std::uint64_t>());
       return;
     case save_document::value_t::boolean:
-      out += value.get<bool>() ? "true" : "false";
+      out.put(value.get<bool>() ? "true" : "false");
       return;
     case save_document::value_t::null:
-      out += "null";
+      out.put("null");
       return;
     case save_document::value_t::discarded:
       throw std::logic_error("save file: a discarded JSON value cannot be written");
     default:  // binary data
-      out += value.dump();
+      out.put(value.dump());
       return;
   }
+}
+
+std::string text_of(const save_document& document, int indent, std::size_t expected_size) {
+  std::string text;
+  // A little more than expected, so a text that grew by a few values still fits at once.
+  if (expected_size > 0) text.reserve(expected_size + expected_size / 16 + 4096);
+  {
+    text_out out(text);
+    write_value(out, document, indent, 0);
+  }
+  return text;
 }
 
 }  // namespace
 
 std::string number_text(double value) {
   std::string text;
-  append_number(text, value);
+  {
+    text_out out(text);
+    append_number(out, value);
+  }
   return text;
 }
 
-std::string compact_text(const save_document& document) {
-  std::string out;
-  write_value(out, document, -1, 0);
-  return out;
-}
+std::string compact_text(const save_document& document) { return text_of(document, -1, 0); }
 
-std::string indented_text(const save_document& document) {
-  std::string out;
-  write_value(out, document, 2, 0);
-  return out;
+std::string indented_text(const save_document& document, std::size_t expected_size) {
+  return text_of(document, 2, expected_size);
 }
 
 }  // namespace vantorel::game

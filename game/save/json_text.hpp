@@ -4,6 +4,7 @@
 // with ".0" for whole numbers, so reading a file and writing it back gives the same text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "game/save/save_document.hpp"
@@ -11,7 +12,9 @@
 namespace vantorel::game {
 
 std::string compact_text(const save_document& document);
-std::string indented_text(const save_document& document);
+// `expected_size`, when known (the size of the text the document was read from), spares the text
+// growing step by step.
+std::string indented_text(const save_document& document, std::size_t expected_size = 0);
 
 // The shortest text that reads back as `value`: fixed notation for exponents from -4 to 15,
 // otherwise scientific ("1e-05", "1.5e+16"); a whole number in fixed notation ends in ".0".

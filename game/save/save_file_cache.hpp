@@ -4,6 +4,7 @@
 // reads keeps the shared parse; a step that changes members takes it over (to_change).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,9 @@ public:
   // `text` would give (a whole number that is not negative reads back as an unsigned one); a
   // document holding a value that does not read back as itself is not kept, and the next load parses.
   static void remember_written(const std::string& path, std::string text, save_document document);
+
+  // The size of the text last read from or written to `path`; 0 for another file.
+  static std::size_t text_size(const std::string& path) { return path == path_ ? text_.size() : 0; }
 
   // How many loads had to parse (for tests and the benchmark).
   static std::size_t parse_count() { return parses_; }
