@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -70,6 +71,24 @@ double retry_after_seconds(CURL* curl) {
   const std::time_t when = curl_getdate(value.c_str(), nullptr);
   if (when < 0) return 0.0;
   return std::max(0.0, std::difftime(when, std::time(nullptr)));
+}
+
+// What a refusing server says in a plain-text body (the API's "You requested too many nodes ..."):
+// its first line, shortened; empty when the body is no short text.
+std::string stated_reason(CURL* curl, const std::filesystem::path& body) {
+  char* type = nullptr;
+  if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) != CURLE_OK || type == nullptr ||
+      std::string_view(type).substr(0, 10) != "text/plain")
+    return "";
+  std::ifstream in(body, std::ios::binary);
+  std::string text(300, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  text = text.substr(0, text.find_first_of("\r\n"));
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
 }
 
 struct progress_target {
@@ -234,7 +253,11 @@ void curl_http_client::perform(transfer& t) {
     t.error = error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(result));
   else if (t.code != 200)
     t.error = "HTTP " + std::to_string(t.code);
-  if (t.body && std::fclose(t.body) != 0 && t.error.empty()) t.error = "cannot finish writing the reply";
+  const bool closed = t.body == nullptr || std::fclose(t.body) == 0;
+  if (!closed && t.error.empty()) t.error = "cannot finish writing the reply";
+  if (result == CURLE_OK && t.code >= 400 && t.body) {
+    if (const std::string reason = stated_reason(curl, t.partial); !reason.empty()) t.error += ": " + reason;
+  }
   if (t.body) {
     std::error_code failed;
     if (t.error.empty()) std::filesystem::rename(t.partial, t.request->file(), failed);
