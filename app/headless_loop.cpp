@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/frame_driver.hpp"
+#include "app/wall_clock_pace.hpp"
 #include "app/world_readiness.hpp"
 
 namespace vantorel::app {
@@ -15,6 +16,7 @@ int run_headless(game_session& session, const program_options& options) {
   const std::unique_ptr<frame_driver> driver = make_frame_driver(options, session);
   const auto start = std::chrono::steady_clock::now();
   world_readiness readiness;
+  wall_clock_pace pace(options);
   double elapsed = 0.0;
   int frames = 0;
   for (int frame = 1; !options.frames || frame <= *options.frames; ++frame) {
@@ -27,6 +29,7 @@ int run_headless(game_session& session, const program_options& options) {
     readiness.observe(session.rt());
     elapsed += dt;
     frames = frame;
+    pace.after_frame(elapsed);
   }
   if (options.stats) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

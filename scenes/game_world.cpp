@@ -142,9 +142,10 @@ void build(engine::scene& s, engine::runtime&) {
   make_stock_panel(s, player);
   make_progress_panels(s, make_player_records(s), make_level_button(s));
   make_tutorial(s);
-  make_map_refresh(s);
-  // Last: the loading canvas covers everything made before it until it fades.
+  // The loading canvas covers everything made before it until it fades; the download's progress
+  // comes after it, so the bytes received show on the canvas while the world waits for its map.
   make_loading_screen(s);
+  make_map_refresh(s);
   make_scene_scripts(s);
 }
 

@@ -45,15 +45,19 @@ inline int play_headless(const scratch_dir& dir, const std::string& script, cons
 }
 
 // Plays `script` in the program's window with the data directory "data" of `dir`, frames of
-// 0.05 s and a fixed seed; screenshots land in `dir`. The exit status, with the output in `log`.
+// 0.05 s and a fixed seed, `extra` options (plain words) after the rest; screenshots land in `dir`.
+// The exit status, with the output in `log`.
 inline int play_in_window(const virtual_display& display, const scratch_dir& dir, const std::string& script,
-                          std::string& log) {
+                          std::string& log, const std::vector<std::string>& extra = {}) {
   std::ofstream(dir / "play.txt") << script;
+  std::string options;
+  for (const std::string& e : extra) options += " '" + e + "'";
   const std::vector<std::string> args = {
       "sh", "-c",
       "cd '" + dir.path().string() + "' && exec env DISPLAY=" + display.name() +
           " LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
-          std::string(VANTOREL_BINARY_DIR) + "/app/vantorel' --data-dir data --dt 0.05 --seed 1 --script play.txt"};
+          std::string(VANTOREL_BINARY_DIR) + "/app/vantorel' --data-dir data --dt 0.05 --seed 1 --script play.txt" +
+          options};
   const int status = child_process(args, (dir / "run.log").string()).wait();
   log = read_text(dir / "run.log");
   return status;

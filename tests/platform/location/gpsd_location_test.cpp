@@ -5,25 +5,16 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "tests/platform/child_process.hpp"
+#include "tests/platform/location/nmea_sentence.hpp"
 #include "tests/support/paths.hpp"
 
 namespace vantorel::platform {
 namespace {
-
-// An NMEA sentence with its checksum.
-std::string sentence(const std::string& body) {
-  unsigned sum = 0;
-  for (char c : body) sum ^= static_cast<unsigned char>(c);
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-  return "$" + body + tail;
-}
 
 // Polls until the status is no longer `from` or about ten seconds have passed.
 engine::location_status poll_while(gpsd_location& gps, engine::location_status from) {
@@ -41,12 +32,12 @@ TEST(gpsd_location, follows_a_replayed_nmea_log_from_no_fix_to_a_3d_fix) {
     std::ofstream log(dir / "walk.nmea", std::ios::binary);
     for (int s = 0; s < 2; ++s) {
       const std::string t = "12000" + std::to_string(s) + ".00";
-      log << sentence("GPRMC," + t + ",V,,,,,,,010524,,,N") << sentence("GPGGA," + t + ",,,,,0,00,,,M,,M,,");
+      log << test::nmea_sentence("GPRMC," + t + ",V,,,,,,,010524,,,N") << test::nmea_sentence("GPGGA," + t + ",,,,,0,00,,,M,,M,,");
     }
     for (int s = 2; s < 10; ++s) {
       const std::string t = "12000" + std::to_string(s) + ".00";
-      log << sentence("GPRMC," + t + ",A,5231.2000,N,01324.3000,E,0.0,0.0,010524,,,A")
-          << sentence("GPGGA," + t + ",5231.2000,N,01324.3000,E,1,08,0.9,34.0,M,40.0,M,,");
+      log << test::nmea_sentence("GPRMC," + t + ",A,5231.2000,N,01324.3000,E,0.0,0.0,010524,,,A")
+          << test::nmea_sentence("GPGGA," + t + ",5231.2000,N,01324.3000,E,1,08,0.9,34.0,M,40.0,M,,");
     }
   }
   // gpsfake starts gpsd, which Debian keeps in /usr/sbin; a runner's PATH may leave it out.
