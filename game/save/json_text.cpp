@@ -36,7 +36,7 @@ public:
   }
   // Space for `count` characters at the cursor, to be taken with took().
   char* room(std::size_t count) {
-    if (out_.size() - used_ < count) out_.resize(std::max({out_.capacity(), out_.size() * 2, used_ + count + 4096}));
+    if (out_.size() - used_ < count) out_.resize(std::max(out_.size() * 2, used_ + count + 4096));
     return out_.data() + used_;
   }
   void took(std::size_t count) { used_ += count; }
@@ -212,10 +212,8 @@ void write_value(text_out& out, const save_document& value, int indent, int leve
   }
 }
 
-std::string text_of(const save_document& document, int indent, std::size_t expected_size) {
+std::string text_of(const save_document& document, int indent) {
   std::string text;
-  // A little more than expected, so a text that grew by a few values still fits at once.
-  if (expected_size > 0) text.reserve(expected_size + expected_size / 16 + 4096);
   {
     text_out out(text);
     write_value(out, document, indent, 0);
@@ -234,10 +232,8 @@ std::string number_text(double value) {
   return text;
 }
 
-std::string compact_text(const save_document& document) { return text_of(document, -1, 0); }
+std::string compact_text(const save_document& document) { return text_of(document, -1); }
 
-std::string indented_text(const save_document& document, std::size_t expected_size) {
-  return text_of(document, 2, expected_size);
-}
+std::string indented_text(const save_document& document) { return text_of(document, 2); }
 
 }  // namespace vantorel::game

@@ -4,7 +4,6 @@
 // with ".0" for whole numbers, so reading a file and writing it back gives the same text.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "game/save/save_document.hpp"
@@ -12,9 +11,7 @@
 namespace vantorel::game {
 
 std::string compact_text(const save_document& document);
-// `expected_size`, when known (the size of the text the document was read from), spares the text
-// growing step by step.
-std::string indented_text(const save_document& document, std::size_t expected_size = 0);
+std::string indented_text(const save_document& document);
 
 // The shortest text that reads back as `value`: fixed notation for exponents from -4 to 15,
 // otherwise scientific ("1e-05", "1.5e+16"); a whole number in fixed notation ends in ".0".

@@ -22,7 +22,7 @@ save_document load_save_file(const std::string& path) { return save_file_cache::
 save_document load_save_file(const engine::runtime& rt) { return load_save_file(save_file_path(rt)); }
 
 void store_save_file(const std::string& path, save_document document) {
-  std::string text = indented_text(document, save_file_cache::text_size(path));
+  std::string text = indented_text(document);
   replace_file(path, text);
   save_file_cache::remember_written(path, std::move(text), std::move(document));
 }

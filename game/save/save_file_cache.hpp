@@ -37,9 +37,6 @@ public:
   // document holding a value that does not read back as itself is not kept, and the next load parses.
   static void remember_written(const std::string& path, std::string text, save_document document);
 
-  // The size of the text last read from or written to `path`; 0 for another file.
-  static std::size_t text_size(const std::string& path) { return path == path_ ? text_.size() : 0; }
-
   // How many loads had to parse (for tests and the benchmark).
   static std::size_t parse_count() { return parses_; }
 

@@ -105,19 +105,16 @@ TEST(json_text, strings_whole_numbers_and_literals_as_the_library_writes_them) {
   }
 }
 
-TEST(json_text, the_expected_size_changes_nothing_in_the_text) {
+TEST(json_text, a_long_text_is_written_whole) {
   save_document doc = save_document::parse(R"({"user_name":"Zoë","building_obj":[],"achievement_obj":[]})");
   for (int i = 0; i < 500; ++i)
     doc["building_obj"].push_back({{"building_type", "farm"}, {"latitude", float_value(48.0f + 0.001f * static_cast<float>(i))},
                                    {"storage", i}});
-  const std::string text = indented_text(doc);
-  ASSERT_GT(text.size(), 20000u);
-  EXPECT_EQ(save_document::parse(text), doc);
-  for (const std::size_t expected : {std::size_t{1}, std::size_t{100}, text.size() / 2, text.size() - 1, text.size(),
-                                     text.size() * 4}) {
-    SCOPED_TRACE(expected);
-    EXPECT_EQ(indented_text(doc, expected), text);
+  for (const std::string& text : {indented_text(doc), compact_text(doc)}) {
+    ASSERT_GT(text.size(), 20000u);
+    EXPECT_EQ(save_document::parse(text), doc);
   }
+  EXPECT_EQ(indented_text(save_document::parse(indented_text(doc))), indented_text(doc));
 }
 
 TEST(json_text, keeps_member_order_and_refuses_what_json_cannot_hold) {
