@@ -83,8 +83,9 @@ void world_frames(benchmark::State& state, const char* map_file) {
   platform::gl_renderer renderer(window, &ui, static_cast<int>(state.range(0)));
   rt.set_renderer(&renderer);
   rt.set_screen({options.width, options.height});
-  // Let the strips settle into their batches before timing.
-  for (int i = 0; i < 40; ++i) {
+  // Let the strips settle into their batches, and the buffers they had while drawn alone be given
+  // back, before timing.
+  for (int i = 0; i < 200; ++i) {
     rt.step(1.0f / 60.0f);
     window.swap();
   }
@@ -103,7 +104,7 @@ void world_frames(benchmark::State& state, const char* map_file) {
   fs::remove_all(data);
 }
 
-void densest_reply(benchmark::State& state) { world_frames(state, "api-replies/hcmc-district1-api-reply.osm"); }
+void densest_reply(benchmark::State& state) { world_frames(state, "api-replies/moscow-api-reply.osm"); }
 void monaco_extract(benchmark::State& state) { world_frames(state, "extracts/monaco-2016-extract.osm"); }
 
 BENCHMARK(densest_reply)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

@@ -4,7 +4,8 @@
 // drawn at all); the scene keeps its one object per way. A mesh counts as still when it is marked
 // static or its object, mesh and material have not changed for `settle_frames` frames; one that
 // changes after it was merged leaves its batch (which is rebuilt) and, having moved twice, is
-// drawn on its own from then on.
+// drawn on its own from then on. What each mesh was last seen as lies in one array in creation
+// order, so that the look over all of them each frame stays short.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "engine/mesh.hpp"
 #include "engine/scene.hpp"
 #include "platform/sdl/gl_program.hpp"
+#include "platform/sdl/mesh_batch.hpp"
 
 namespace vantorel::platform {
 
@@ -28,20 +29,40 @@ public:
   static constexpr float tile_metres = 250.0f;
 
   mesh_painter();
-  ~mesh_painter();
   mesh_painter(const mesh_painter&) = delete;
   mesh_painter& operator=(const mesh_painter&) = delete;
 
   // Draws every visible mesh of the scene; returns the number of draw calls made.
   int draw(const engine::scene& s, const glm::mat4& view_projection);
 
-  std::size_t batch_count() const { return batches_.size(); }
+  // Batches that hold meshes, and the meshes merged into them.
+  std::size_t batch_count() const;
   std::size_t batched_meshes() const;
 
 private:
-  struct buffers {
-    GLuint vao = 0, vbo = 0, ebo = 0;
-    std::size_t vertex_capacity = 0, index_capacity = 0;  // in floats and indices
+  static constexpr std::uint32_t no_batch = ~0u;
+
+  struct pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    bool operator==(const pose&) const = default;
+  };
+  struct entry {
+    engine::mesh_renderer* renderer = nullptr;
+    const engine::scene_object* object = nullptr;
+    engine::mesh_filter* filter = nullptr;
+    const engine::mesh* mesh = nullptr;
+    std::uint64_t version = 0;
+    const engine::material* material = nullptr;
+    pose local;
+    glm::mat4 world{1.0f};
+    std::uint32_t batch = no_batch;  // the batch it is merged into
+    int still = 0;
+    int moves = 0;
+    bool visible = false;
+    bool filled = false;  // its mesh has vertices and triangles
+    bool seen = false;
   };
   struct batch_key {
     const engine::material* material = nullptr;
@@ -53,50 +74,28 @@ private:
       return std::hash<const void*>()(k.material) ^ (std::hash<int>()(k.tile_x) * 31u) ^ (std::hash<int>()(k.tile_z) * 131071u);
     }
   };
-  struct entry {
-    engine::mesh_renderer* renderer = nullptr;
-    engine::mesh_filter* filter = nullptr;
-    const engine::mesh* mesh = nullptr;
-    std::uint64_t version = 0;
-    const engine::material* material = nullptr;
-    glm::vec3 position{0.0f}, scale{1.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::mat4 world{1.0f};
-    bool visible = false;
-    bool batched = false;
-    int still = 0;
-    int moves = 0;
-    bool seen = false;
-    batch_key key;  // of the batch it is merged into
-  };
   struct batch {
     std::shared_ptr<engine::material> material;
-    std::vector<entry*> members;
-    std::vector<float> vertices;  // world position and normal, six floats a vertex
-    std::vector<std::uint32_t> indices;
-    glm::vec3 low{0.0f}, high{0.0f};  // box around the vertices, in the world
-    std::size_t uploaded_vertices = 0, uploaded_indices = 0;
+    std::size_t members = 0;
     bool rebuild = false;
-    buffers gpu;
+    mesh_batch lists;
+    mesh_buffers gpu;
   };
   struct single {
     std::shared_ptr<const engine::mesh> keep;  // so that its address is not reused while cached
-    buffers gpu;
+    mesh_buffers gpu;
     std::uint64_t version = 0;
-    std::size_t index_count = 0;
     std::uint64_t used = 0;  // frame it was last drawn in
   };
 
   void gather(const engine::scene& s);
   // Whether the entry changed since the last frame; updates what it remembers.
-  bool refresh(entry& e);
+  static bool refresh(entry& e);
   void join(entry& e);
   void leave(entry& e);
-  void append(batch& b, const entry& e);
-  void upload(batch& b);
+  // Fills again the batches that lost a mesh, from the entries still merged into them.
+  void rebuild_batches();
   void draw_single(const entry& e);
-  static void make_buffers(buffers& gpu);
-  static void free_buffers(buffers& gpu);
 
   gl_program program_;
   GLint view_projection_uniform_, model_uniform_, tint_uniform_;
@@ -105,12 +104,13 @@ private:
   std::size_t object_count_ = 0;
   const engine::scene_object* last_object_ = nullptr;
   std::uint64_t last_full_gather_ = 0;
-  std::unordered_map<const engine::mesh_renderer*, entry> entries_;
-  std::vector<entry*> order_;  // creation order
-  std::unordered_map<batch_key, batch, key_hash> batches_;
+  std::vector<entry> entries_;  // creation order
+  std::unordered_map<const engine::mesh_renderer*, std::size_t> slot_;  // place in entries_
+  std::vector<batch> batches_;
+  std::unordered_map<batch_key, std::uint32_t, key_hash> batch_of_;
   std::unordered_map<const engine::mesh*, single> singles_;
+  std::vector<std::size_t> drawn_alone_;  // this frame's entries outside the batches
   std::uint64_t frame_ = 0;
-  int draws_ = 0;
 };
 
 }  // namespace vantorel::platform

@@ -108,6 +108,12 @@ int ui_painter::draw(const scene_index& index, const engine::camera* camera, eng
   for (engine::ui_element* element : index.ui_elements())
     if (element->owner().active_in_hierarchy()) elements.push_back(element);
   engine::sort_for_drawing(elements);
+  // Labels hung in the world belong to the world's picture: every one of them goes under the
+  // screen's panels and buttons, whenever its object was made.
+  std::stable_partition(elements.begin(), elements.end(), [](const engine::ui_element* element) {
+    const auto* label = dynamic_cast<const engine::text_label*>(element);
+    return label != nullptr && label->in_world;
+  });
 
   // The element under the pointer: the last drawn one that takes touches.
   const engine::vector2 pointer{io.MousePos.x, height - io.MousePos.y};

@@ -1,6 +1,7 @@
 // The GL renderer in a real hidden window on a private Xvfb: what a small scene looks like from a
 // camera straight above, before and after its still meshes are merged, and when one moves again;
-// smoothed edges; and rings that lie at the height of the ground strips drawn over them.
+// labels hung in the world under the pop-ups; smoothed edges; and rings that lie at the height of
+// the ground strips drawn over them.
 #include "platform/sdl/gl_renderer.hpp"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,62 @@ TEST_F(gl_renderer_test, labels_in_the_world_hang_at_their_object) {
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) lit += hue(at(x, y)) == 'r' ? 1 : 0;
   EXPECT_EQ(lit, 0);
+}
+
+TEST_F(gl_renderer_test, labels_in_the_world_go_under_the_pop_ups_shown_over_them) {
+  struct placing {
+    const char* name;
+    int index;
+    engine::vector3 building;  // where the building stands; the camera looks straight down at the middle
+    bool label_beside_panel;
+  };
+  // The building is made after the pop-up, as the game's buildings are; its label must still not
+  // cross the pop-up, while beside it the label shows.
+  for (const placing p : {placing{"under", 0, {0.0f, 0.0f, 0.0f}, false}, placing{"beside", 1, {-40.0f, 0.0f, -40.0f}, true}}) {
+    SCOPED_TRACE(p.name);
+    rt.register_scene(p.name, p.index, [&](engine::scene& s, engine::runtime&) {
+      engine::scene_object& eye = s.create_object("eye");
+      eye.set_position({0.0f, 100.0f, 0.0f});
+      eye.set_euler_angles({90.0f, 0.0f, 0.0f});
+      eye.add_component<engine::camera>().main = true;
+      // A pop-up in the middle of the screen with a yellow line of its own text.
+      engine::scene_object& popup = s.create_object("popup");
+      auto& panel = popup.add_component<engine::image>();
+      panel.tint = {0.0f, 0.0f, 1.0f, 1.0f};
+      panel.rect = {{0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 90.0f}};
+      auto& text = s.create_object("popup_text", &popup).add_component<engine::text_label>();
+      text.text = "OK";
+      text.font_size = 24.0f;
+      text.tint = {1.0f, 1.0f, 0.0f, 1.0f};
+      text.rect = {{0.5f, 0.5f}, {0.0f, 25.0f}, {100.0f, 30.0f}};
+      // The building's count label hangs at it, green: no colour of the pop-up or its text's edges.
+      engine::scene_object& building = s.create_object("building");
+      building.set_position(p.building);
+      auto& count = s.create_object("count", &building).add_component<engine::text_label>();
+      count.text = "WWWW";
+      count.font_size = 30.0f;
+      count.tint = {0.0f, 1.0f, 0.0f, 1.0f};
+      count.in_world = true;
+    });
+    rt.load_scene_now(p.name);
+    rt.step(0.02f);
+    // The pop-up spans x 45..155 and y 55..145; its own text lies in its upper part.
+    int panel_blue = 0, panel_green = 0, panel_yellow = 0;
+    for (int y = 58; y < 143; ++y)
+      for (int x = 48; x < 153; ++x) {
+        const char h = hue(at(x, y));
+        panel_blue += h == 'b' ? 1 : 0;
+        panel_green += h == 'g' ? 1 : 0;
+        panel_yellow += h == 'y' ? 1 : 0;
+      }
+    EXPECT_EQ(panel_green, 0) << "the label crosses the pop-up";
+    EXPECT_GT(panel_yellow, 20) << "the pop-up's own text is drawn over it";
+    EXPECT_GT(panel_blue, 105 * 85 * 3 / 4);
+    int lit_beside = 0;
+    for (int y = 20; y < 50; ++y)
+      for (int x = 20; x < 80; ++x) lit_beside += hue(at(x, y)) == 'g' ? 1 : 0;
+    EXPECT_EQ(lit_beside > 20, p.label_beside_panel);
+  }
 }
 
 TEST_F(gl_renderer_test, edges_are_smoothed_so_that_thin_far_strips_stay_whole) {
