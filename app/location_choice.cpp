@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/location/decimal_number.hpp"
+#include "engine/decimal_number.hpp"
 #include "platform/location/fixed_location.hpp"
 #include "platform/location/gpsd_location.hpp"
 #include "platform/location/gpx_location.hpp"
@@ -15,8 +15,8 @@ namespace {
 void read_position(location_choice& c, const std::string& text) {
   const std::size_t comma = text.find(',');
   if (comma == std::string::npos) throw std::invalid_argument("a position is LAT,LON, not \"" + text + "\"");
-  c.latitude = platform::require_decimal(text.substr(0, comma), -90.0, 90.0, "the latitude");
-  c.longitude = platform::require_decimal(text.substr(comma + 1), -180.0, 180.0, "the longitude");
+  c.latitude = engine::require_decimal(text.substr(0, comma), -90.0, 90.0, "the latitude");
+  c.longitude = engine::require_decimal(text.substr(comma + 1), -180.0, 180.0, "the longitude");
 }
 
 }  // namespace

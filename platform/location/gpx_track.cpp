@@ -12,7 +12,7 @@
 
 #include <pugixml.hpp>
 
-#include "platform/location/decimal_number.hpp"
+#include "engine/decimal_number.hpp"
 
 namespace vantorel::platform {
 
@@ -28,7 +28,7 @@ std::string place_of(const pugi::xml_node& node, const std::string& text) {
 
 // A number of the point: the attribute or child element `name`, within [low, high].
 double point_number(const std::string& where, const char* name, std::string_view value, double low, double high) {
-  return require_decimal(value, low, high, "GPX " + where + ": " + name);
+  return engine::require_decimal(value, low, high, "GPX " + where + ": " + name);
 }
 
 double attribute_number(const pugi::xml_node& point, const std::string& where, const char* name, double low,

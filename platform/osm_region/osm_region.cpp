@@ -16,6 +16,8 @@
 #include <osmium/osm/way.hpp>
 #include <osmium/visitor.hpp>
 
+#include "platform/osm_region/xml_coordinates.hpp"
+
 namespace vantorel::platform {
 
 namespace {
@@ -110,6 +112,7 @@ namespace {
 
 template <class Builder>
 void read_into(Builder& build, osmium::io::File file, region_box& extent) {
+  if (file.format() == osmium::io::file_format::xml) check_xml_coordinates(file);
   osmium::io::Reader reader{file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way};
   const osmium::Box box = reader.header().box();
   osmium::apply(reader, build);

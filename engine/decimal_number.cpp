@@ -1,4 +1,4 @@
-#include "platform/location/decimal_number.hpp"
+#include "engine/decimal_number.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-namespace vantorel::platform {
+namespace vantorel::engine {
 
 namespace {
 
@@ -52,4 +52,4 @@ double require_decimal(std::string_view text, double low, double high, std::stri
   return *value;
 }
 
-}  // namespace vantorel::platform
+}  // namespace vantorel::engine
