@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/frame_driver.hpp"
+#include "app/run_outcome.hpp"
 #include "app/wall_clock_pace.hpp"
 #include "app/world_readiness.hpp"
 
@@ -37,11 +38,7 @@ int run_headless(game_session& session, const program_options& options) {
   }
   // A script or the autoplay is the judge of its own run; without one, the run is for the game world.
   if (driver) return driver_exit_code(*driver, "the frame limit");
-  if (!readiness.ever_ready()) {
-    std::fprintf(stderr, "vantorel: %s\n", readiness.never_ready_line(frames).c_str());
-    return 1;
-  }
-  return 0;
+  return frame_limit_exit_code(readiness, frames, session.rt());
 }
 
 }  // namespace vantorel::app

@@ -1,12 +1,12 @@
 #include "app/play_script.hpp"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/decimal_number.hpp"
 
 namespace vantorel::app {
 
@@ -56,30 +56,10 @@ std::vector<std::string> words_of(const std::string& text, int line) {
   return words;
 }
 
-// A plain decimal number: an optional minus, digits, an optional point with digits. No exponent,
-// no hexadecimal, no infinity or NaN.
-std::optional<double> decimal(const std::string& word) {
-  std::size_t i = word.size() > 0 && word[0] == '-' ? 1 : 0;
-  const std::size_t first_digit = i;
-  while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]))) ++i;
-  const bool integer_digits = i > first_digit;
-  if (i < word.size() && word[i] == '.') {
-    const std::size_t after_point = ++i;
-    while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]))) ++i;
-    if (i == after_point) return std::nullopt;
-  } else if (!integer_digits) {
-    return std::nullopt;
-  }
-  if (i != word.size()) return std::nullopt;
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
 double number(const std::string& word, int line, const std::string& what) {
-  const auto value = decimal(word);
-  if (!value) fail(line, what + " must be a decimal number such as 12 or -3.5, not \"" + word + "\"");
+  // The command line's one number form ("12", "-3.5"; no ".5", no exponent), and its message.
+  const auto value = engine::read_decimal(word);
+  if (!value) fail(line, what + " must be " + std::string(engine::decimal_form) + ", not \"" + word + "\"");
   return *value;
 }
 

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "app/frame_driver.hpp"
+#include "app/run_outcome.hpp"
 #include "app/world_readiness.hpp"
 
 #include "platform/location/key_walking_location.hpp"
@@ -61,6 +62,7 @@ int run_window(game_session& session, const program_options& options) {
   std::deque<double> recent;  // real seconds of the latest frames
   long draw_calls = 0;
   bool quit = false;
+  int frames_run = 0;
   world_readiness readiness;  // what keeps the world from being shown goes on screen
   for (int frame = 1; !quit && (!options.frames || frame <= *options.frames); ++frame) {
     int width = 0, height = 0;
@@ -112,6 +114,7 @@ int run_window(game_session& session, const program_options& options) {
       platform::write_screenshot(*asked, pixels_wide, pixels_high);
     }
     window.swap();
+    frames_run = frame;
   }
   if (options.stats) {
     double total = 0.0;
@@ -122,7 +125,9 @@ int run_window(game_session& session, const program_options& options) {
                 renderer.meshes().batched_meshes(), renderer.meshes().batch_count());
   }
   rt.set_renderer(nullptr);
-  return driver ? driver_exit_code(*driver, quit ? "the window was closed" : "the frame limit") : 0;
+  if (driver) return driver_exit_code(*driver, quit ? "the window was closed" : "the frame limit");
+  // A run the player ended is theirs to judge; one ended by --frames is judged as a headless one.
+  return quit ? 0 : frame_limit_exit_code(readiness, frames_run, rt);
 }
 
 }  // namespace vantorel::app

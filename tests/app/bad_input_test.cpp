@@ -1,7 +1,7 @@
-// Bad input through the real program, headless: damaged location files, damaged or odd map files
-// in the data directory, odd options and unreachable sources. Each case ends with the exit code and
-// the message a player would see, the program never crashes, and the player's own files in the data
-// directory are the same afterwards.
+// Bad input through the real program, headless (and a few in a window): damaged location files,
+// damaged or odd map and save files, odd options and unreachable sources. Each case ends with the
+// exit code and the message a player would see, the program never crashes, and the player's own
+// files in the data directory are the same afterwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 
 #include "tests/app/program_run.hpp"
 #include "tests/platform/child_process.hpp"
+#include "tests/platform/virtual_display.hpp"
 #include "tests/support/paths.hpp"
 
 namespace vantorel::app {
@@ -53,6 +54,8 @@ struct bad_input {
   std::string message;
   // Files of the data directory that must be there, unchanged, afterwards (the save file always).
   std::vector<std::string> kept;
+  // Played in a window (on a display of the test's own) instead of headless.
+  bool window = false;
 };
 
 std::vector<bad_input> cases() {
@@ -60,6 +63,7 @@ std::vector<bad_input> cases() {
   const auto track = [](std::string text) {
     return [text](const fs::path&, const fs::path& scratch) { write(scratch / "track.gpx", text); };
   };
+  const auto damaged_save = [](const fs::path& data, const fs::path&) { write(data / "user_data.json", R"({"user_name":"Ana",)"); };
   const auto good_then_empty = [](const fs::path& data, const fs::path&) {
     write(data / bundled_name, good_map_text());
     write(data / neighbour_name, "");
@@ -105,6 +109,27 @@ std::vector<bad_input> cases() {
        "the latitude must be a decimal number such as -33.865", {}},
       {"an exponent as the frame time", nothing, {"--dt", "1e-2"}, 2, "--dt must be a decimal number", {}},
       {"an empty data directory name", nothing, {"--data-dir", ""}, 2, "--data-dir was given an empty value", {}},
+      {"a damaged save file", damaged_save, {}, 1,
+       "the save file @/data/user_data.json cannot be read (", {}},
+      {"a damaged save file in the window", damaged_save, {}, 1, "the save file @/data/user_data.json cannot be read (", {},
+       true},
+      {"the window outside every map", nothing, {"--location", "fixed:0,0"}, 1,
+       "the game world never became ready: Error Code: 1001 - HTTP 400: the box -0.005,-0.005,0.005,0.005 lies outside",
+       {}, true},
+      // libosmium's own coordinate reader overflows on such an exponent.
+      {"an offline map with a latitude of 1e99999",
+       [](const fs::path&, const fs::path& scratch) {
+         fs::copy_file(test::source_dir() / "fuzz" / "regressions" / "osm_region" / "node-latitude-huge-exponent.osm",
+                       scratch / "region.osm");
+       },
+       {"--map", "@/region.osm"}, 1,
+       "cannot read the map @/region.osm: line 3: node lat must be a decimal number such as -33.865 from -90 to 90, not "
+       "\"1e99999\"",
+       {}},
+      {"a script time without a digit before its point",
+       [](const fs::path&, const fs::path& scratch) { write(scratch / "play.txt", "press View\nwait .5\n"); },
+       {"--script", "@/play.txt"}, 2, "script line 2: a time in seconds must be a decimal number such as -33.865, not \".5\"",
+       {}},
       {"the data directory is a file",
        [](const fs::path&, const fs::path& scratch) { write(scratch / "plain-file", "mine"); },
        {"--data-dir", "@/plain-file"}, 2, "is a file, not a folder", {}},
@@ -126,6 +151,8 @@ std::string last_line(const std::string& text) {
 }
 
 TEST(bad_input, never_crashes_loops_loses_a_file_or_passes_as_success) {
+  test::scratch_dir display_dir("bad-input-display");
+  const test::virtual_display display(display_dir);
   for (const bad_input& c : cases()) {
     SCOPED_TRACE(c.what);
     test::scratch_dir scratch("bad-input");
@@ -135,7 +162,15 @@ TEST(bad_input, never_crashes_loops_loses_a_file_or_passes_as_success) {
     c.prepare(data, scratch.path());
     const std::map<std::string, std::string> before = files_of(data);
 
-    std::vector<std::string> args = {std::string(VANTOREL_BINARY_DIR) + "/app/vantorel", "--headless", "--frames", "120"};
+    std::vector<std::string> args = {std::string(VANTOREL_BINARY_DIR) + "/app/vantorel", "--frames", "120"};
+    if (c.window) {
+      // Mesa and D-Bus keep a few allocations to the end; they are not ours.
+      args.insert(args.begin(), {"env", "DISPLAY=" + display.name(), "LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy",
+                                 "ASAN_OPTIONS=detect_leaks=0"});
+      args.insert(args.end(), {"--dt", "0.02"});
+    } else {
+      args.push_back("--headless");
+    }
     if (std::find(c.options.begin(), c.options.end(), "--data-dir") == c.options.end())
       args.insert(args.end(), {"--data-dir", data.string()});
     for (std::string option : c.options) {

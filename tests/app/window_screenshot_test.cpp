@@ -52,7 +52,9 @@ void write_save_file(const test::scratch_dir& dir) {
 TEST(window_screenshot, a_new_player_sees_the_form_and_a_short_name_brings_the_prompt) {
   test::scratch_dir dir("screenshot");
   const test::virtual_display display(dir);
-  ASSERT_EQ(play(display, dir, "form", 10, {}), 0) << test::read_text(dir / "form.log");
+  // The picture is taken, but a run of ten frames that never reached the game world failed, and says so.
+  ASSERT_EQ(play(display, dir, "form", 10, {}), 1) << test::read_text(dir / "form.log");
+  EXPECT_NE(test::read_text(dir / "form.log").find("vantorel: the game world never became ready in 10 frames"), std::string::npos);
   const picture form = load_png(dir / "form.png");
   const int total = form.width * form.height;
   // The form's dark panel fills most of the screen; no map is drawn yet (a map shows roads on more
@@ -62,7 +64,7 @@ TEST(window_screenshot, a_new_player_sees_the_form_and_a_short_name_brings_the_p
   EXPECT_FALSE(std::filesystem::exists(dir / "data" / "user_data.json"));
 
   // Submitting the empty form shows the prompt above the button and nothing else changes.
-  ASSERT_EQ(play(display, dir, "prompt", 10, {"--press", std::string(scenes::account_form_text::submit) + "@5"}), 0);
+  ASSERT_EQ(play(display, dir, "prompt", 10, {"--press", std::string(scenes::account_form_text::submit) + "@5"}), 1);
   const picture prompt = load_png(dir / "prompt.png");
   ASSERT_EQ(prompt.pixels.size(), form.pixels.size());
   int differing = 0, lower_half = 0;
@@ -129,7 +131,8 @@ TEST(window_screenshot, what_keeps_the_world_from_starting_is_written_at_the_bot
   };
   for (const row& r : {row{"nogpsd", "gpsd:127.0.0.1:1", true}, row{"outside", "fixed:0,0", false}}) {
     SCOPED_TRACE(r.name);
-    EXPECT_EQ(play(display, dir, r.name, 30, {"--location", r.location}), 0) << test::read_text(dir / (std::string(r.name) + ".log"));
+    // Neither run reaches the game world in its 30 frames, so each ends with 1 after its picture.
+    EXPECT_EQ(play(display, dir, r.name, 30, {"--location", r.location}), 1) << test::read_text(dir / (std::string(r.name) + ".log"));
     const picture p = load_png(dir / (std::string(r.name) + ".png"));
     int bottom = 0, elsewhere = 0;
     for (int y = 0; y < p.height; ++y)
