@@ -66,14 +66,48 @@ constexpr std::array<bool, 256> plain_bytes = [] {
   return table;
 }();
 
+// Whether eight bytes may hold one that is not plain: never false for such a word (it may be true
+// for a plain one, which the byte-wise test then clears).
+bool may_hold_other(std::uint64_t w) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t high = 0x8080808080808080u;
+  const auto has_zero = [](std::uint64_t x) { return (x - ones) & ~x & high; };
+  const std::uint64_t below_space = (w - ones * 0x20) & ~w & high;
+  const std::uint64_t delete_or_above = ((w + ones) | w) & high;  // 0x7f and every byte from 0x80
+  return (below_space | delete_or_above | has_zero(w ^ (ones * '"')) | has_zero(w ^ (ones * '\\'))) != 0;
+}
+
+bool plain(std::string_view text) {
+  // Eight bytes at a time, the last eight overlapping the ones before; a short text is padded with
+  // a plain byte.
+  const std::size_t size = text.size();
+  bool may_not = false;
+  if (size < 8) {
+    std::uint64_t word = 0x7878787878787878u;  // "xxxxxxxx"
+    std::memcpy(&word, text.data(), size);
+    may_not = may_hold_other(word);
+  } else {
+    std::uint64_t word;
+    for (std::size_t i = 0; i + 8 <= size && !may_not; i += 8) {
+      std::memcpy(&word, text.data() + i, 8);
+      may_not = may_hold_other(word);
+    }
+    std::memcpy(&word, text.data() + size - 8, 8);
+    may_not = may_not || may_hold_other(word);
+  }
+  if (!may_not) return true;
+  for (const char c : text)
+    if (!plain_bytes[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
+
 void write_string(text_out& out, const std::string& text) {
   // For anything but plain bytes, the library's own escaping: quotes, backslash, \b \f \n \r \t
   // and \u00xx for other controls; UTF-8 passes as it is and invalid UTF-8 throws.
-  for (const char c : text)
-    if (!plain_bytes[static_cast<unsigned char>(c)]) {
-      out.put(save_document(text).dump());
-      return;
-    }
+  if (!plain(text)) {
+    out.put(save_document(text).dump());
+    return;
+  }
   char* at = out.room(text.size() + 2);
   *at = '"';
   std::memcpy(at + 1, text.data(), text.size());
@@ -99,7 +133,7 @@ void append_number(text_out& out, double value) {
   const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
 
   // Split "-d.ddde+xx" into sign, digits and exponent.
-  const std::size_t e = scientific.find('e');
+  const std::size_t e = scientific.rfind('e');
   std::string_view mantissa = scientific.substr(0, e);
   int exponent = 0;
   const std::string_view exponent_text = scientific.substr(e + 1);

@@ -117,6 +117,19 @@ TEST(json_text, a_long_text_is_written_whole) {
   EXPECT_EQ(indented_text(save_document::parse(indented_text(doc))), indented_text(doc));
 }
 
+TEST(json_text, a_character_to_escape_is_found_wherever_it_stands) {
+  // Each at every place of a longer plain text, and the plain bytes next to the ones that are not.
+  const std::string others[] = {"\"", "\\", "\n", std::string(1, '\0'), "\x1f", "\x7f", "\xc3\xa9", " ", "~", "!", "#", "[", "]"};
+  for (const std::string& other : others) {
+    for (std::size_t at = 0; at <= 24; ++at) {
+      std::string text(24, 'x');
+      text.insert(at, other);
+      SCOPED_TRACE(save_document(text).dump());
+      EXPECT_EQ(compact_text(save_document(text)), save_document(text).dump());
+    }
+  }
+}
+
 TEST(json_text, keeps_member_order_and_refuses_what_json_cannot_hold) {
   save_document doc = save_document::object();
   doc["zeta"] = 1;
