@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/runtime.hpp"
 #include "engine/scene.hpp"
@@ -72,7 +73,8 @@ engine::routine read_user_data::build_buildings() {
       notes.skip(rt().log(), "building_obj", i, e.what());
     }
   }
-  if (moved) store_save_file(user_save_data, data);
+  // Nothing reads the document after this step: it goes to the file without a copy.
+  if (moved) store_save_file(user_save_data, std::move(data));
 }
 
 void read_user_data::restore_building(std::size_t i) {
