@@ -17,7 +17,7 @@
 #include "game/combat/start_combat.hpp"
 #include "game/geometry/radius.hpp"
 #include "game/geometry/sprite_billboard.hpp"
-#include "game/save/save_file.hpp"
+#include "game/save/save_file_cache.hpp"
 #include "game/save/save_members.hpp"
 #include "game/ui/close_menu.hpp"
 #include "scenes/panel_style.hpp"
@@ -161,10 +161,10 @@ engine::scene_object& make_popup(engine::scene& s, engine::scene_object& battle,
                                             {half_width, style::button_height}, style::colours::confirm);
   fight.bind(click_of(fight));
   fight.bind([&rt, &popup, &battle, stock] {
-    const game::save_document stored = game::load_save_file(rt);
+    const auto stored = game::save_file_cache::load(rt);
     const std::array<const char*, 4> members = {"pawns", "food", "coal", "gears"};
     for (std::size_t k = 0; k < stock.size(); ++k)
-      stock[k]->text = ": " + std::to_string(game::read_int(stored, members[k]));
+      stock[k]->text = ": " + std::to_string(game::read_int(*stored, members[k]));
     popup.set_active(false);
     battle.set_active(true);
   });

@@ -2,18 +2,21 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/camera.hpp"
 #include "engine/runtime.hpp"
 #include "game/save/date_time_text.hpp"
 #include "game/save/save_file.hpp"
+#include "game/save/save_file_cache.hpp"
 #include "game/save/save_members.hpp"
 
 namespace vantorel::game {
 
 void start_combat::start() {
   engine::runtime& runtime = rt();
-  const save_document document = load_save_file(runtime);
+  const auto loaded = save_file_cache::load(runtime);
+  const save_document& document = *loaded;
   const int level = read_int(document, "user_level");
 
   // All three are drawn every time, whatever comes of them.
@@ -45,7 +48,7 @@ void start_combat::update() {
   // The old date is not needed here, so it is not read: a file without one still opens the battle.
   save_document document = load_save_file(runtime);
   document["last_battle"] = format_day(runtime.clock().now());
-  store_save_file(runtime, document);
+  store_save_file(runtime, std::move(document));
 
   combat_popup->set_active(true);
   enemy->set_active(false);
