@@ -34,17 +34,32 @@ std::uint64_t cell_key(std::uint64_t row, std::uint64_t col) { return row << 32 
 
 std::int64_t to_units(double degrees) { return static_cast<std::int64_t>(std::llround(degrees * units_per_degree)); }
 
+// The reply is written with plain appends: a box's reply runs to megabytes, written while the
+// player waits.
+template <class T> void append_number(std::string& out, T value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
 void append_degrees(std::string& out, std::int32_t units) {
   std::int64_t a = units;
   if (a < 0) {
     out += '-';
     a = -a;
   }
-  fmt::format_to(std::back_inserter(out), "{}.{:07}", a / 10000000, a % 10000000);
+  append_number(out, a / 10000000);
+  char fraction[8] = {'.'};
+  for (int i = 7, rest = static_cast<int>(a % 10000000); i >= 1; --i, rest /= 10) fraction[i] = static_cast<char>('0' + rest % 10);
+  out.append(fraction, sizeof fraction);
 }
 
 void append_escaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
+  std::size_t plain = 0;  // start of the run of characters that stand as they are
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) >= 0x20 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'') continue;
+    out.append(text.substr(plain, i - plain));
+    plain = i + 1;
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -54,11 +69,10 @@ void append_escaped(std::string& out, std::string_view text) {
       case '\n': out += "&#10;"; break;
       case '\r': out += "&#13;"; break;
       case '\t': out += "&#9;"; break;
-      default:
-        // Other control characters cannot stand in XML 1.0 at all.
-        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+      default: break;  // other control characters cannot stand in XML 1.0 at all
     }
   }
+  out.append(text.substr(plain));
 }
 
 }  // namespace
@@ -292,7 +306,11 @@ std::string osm_region::map_xml(const region_box& box) const {
     out += " <way";
     write_meta(out, way);
     out += ">\n";
-    for (std::uint32_t r = way.refs_begin; r < way.refs_end; ++r) fmt::format_to(std::back_inserter(out), "  <nd ref=\"{}\"/>\n", refs_[r]);
+    for (std::uint32_t r = way.refs_begin; r < way.refs_end; ++r) {
+      out += "  <nd ref=\"";
+      append_number(out, refs_[r]);
+      out += "\"/>\n";
+    }
     write_tags(out, way, "  ");
     out += " </way>\n";
   }
@@ -301,14 +319,25 @@ std::string osm_region::map_xml(const region_box& box) const {
 }
 
 void osm_region::write_meta(std::string& out, const meta& m) const {
-  fmt::format_to(std::back_inserter(out), " id=\"{}\" visible=\"true\" version=\"{}\" changeset=\"{}\"", m.id, m.version,
-                 m.changeset);
+  out += " id=\"";
+  append_number(out, m.id);
+  out += "\" visible=\"true\" version=\"";
+  append_number(out, m.version);
+  out += "\" changeset=\"";
+  append_number(out, m.changeset);
+  out += '"';
   // A file may hold an element without a time: the reply
   // then leaves the attribute out instead of writing an empty one no reader takes.
-  if (m.timestamp != 0) fmt::format_to(std::back_inserter(out), " timestamp=\"{}\"", osmium::Timestamp(m.timestamp).to_iso());
+  if (m.timestamp != 0) {
+    out += " timestamp=\"";
+    out += osmium::Timestamp(m.timestamp).to_iso();
+    out += '"';
+  }
   out += " user=\"";
   append_escaped(out, text_.c_str() + m.user);
-  fmt::format_to(std::back_inserter(out), "\" uid=\"{}\"", m.uid);
+  out += "\" uid=\"";
+  append_number(out, m.uid);
+  out += '"';
 }
 
 void osm_region::write_tags(std::string& out, const meta& m, std::string_view indent) const {

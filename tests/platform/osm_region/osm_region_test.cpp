@@ -95,6 +95,26 @@ TEST(osm_region, writes_every_attribute_and_tag_of_the_objects) {
   EXPECT_STREQ(way.select_node("tag[@k='highway']").node().attribute("v").value(), "residential");
 }
 
+TEST(osm_region, writes_degrees_to_seven_places_and_escapes_what_an_attribute_cannot_hold) {
+  const osm_region region = osm_region::read_bytes(
+      R"(<osm version="0.6"><bounds minlat="-34" minlon="-1" maxlat="1" maxlon="1"/>)"
+      R"(<node id="1" lat="-33.8688" lon="-0.005" user="a&lt;b&gt;" uid="2"><tag k="note" v="one&#10;two&#9;three&#13; &amp; 'four'"/></node>)"
+      R"(<node id="2" lat="0.0000001" lon="-0.0000001"/>)"
+      R"(<way id="9"><nd ref="1"/><nd ref="2"/></way></osm>)",
+      "xml");
+  const std::string south = region.map_xml({-0.01, -33.87, 0.0, -33.86});
+  const std::string middle = region.map_xml({-0.001, -0.001, 0.001, 0.001});
+  for (const std::string& expected :
+       {std::string(R"(user="a&lt;b&gt;" uid="2" lat="-33.8688000" lon="-0.0050000">)"),
+        std::string(R"(<tag k="note" v="one&#10;two&#9;three&#13; &amp; &apos;four&apos;"/>)"),
+        std::string(R"(lat="0.0000001" lon="-0.0000001"/>)"), std::string(R"(<nd ref="1"/>)")}) {
+    SCOPED_TRACE(expected);
+    EXPECT_NE(south.find(expected), std::string::npos) << south;
+  }
+  // The way of a node in the box brings the other one along.
+  EXPECT_NE(middle.find(R"(lat="-33.8688000")"), std::string::npos) << middle;
+}
+
 TEST(osm_region, leaves_out_a_time_the_file_does_not_give_so_the_reply_reads_back) {
   // Elements without a time, as a player's own file may hold them.
   const osm_region region = osm_region::read_bytes(
