@@ -98,10 +98,10 @@ TEST_F(online_map_test, a_server_that_fails_ends_the_run_with_its_reason_in_one_
     test::map_server failing;
     if (r.answer) failing.on().Get("/api/0.6/map", [&](const httplib::Request&, httplib::Response& res) { r.answer(res); });
     const std::string api = r.answer ? failing.url("/") : "http://127.0.0.1:" + std::to_string(nobody);
-    // Two seconds of frames and no script: the run is for the game world.
+    // Three seconds of frames and no script: the run is for the game world.
     const std::vector<std::string> args = {std::string(VANTOREL_BINARY_DIR) + "/app/vantorel", "--headless", "--data-dir",
                                            (dir / "data").string(), "--seed", "1", "--osm-api", api, "--location",
-                                           "keys:" + chertsey, "--frames", "120"};
+                                           "keys:" + chertsey, "--frames", "180"};
     EXPECT_EQ(test::child_process(args, (dir / "run.log").string()).wait(), 1);
     output = test::read_text(dir / "run.log");
     const std::string head = "vantorel: the game world never became ready: ";

@@ -161,8 +161,14 @@ TEST_F(map_download_loopback, each_reply_shows_in_the_data_directory_the_log_and
     rt.step(0.1f);
     EXPECT_EQ(label(), r.waiting);
     const int before = asked;
-    step_until([&] { return label().find("Fetching the map again") == std::string::npos; });
-    EXPECT_EQ(asked, before) << "nothing asked during the back-off";
+    // Read while the label still says so: the transfer starts in the frame that changes it.
+    int asked_while_waiting = before;
+    step_until([&] {
+      if (label().find("Fetching the map again") == std::string::npos) return true;
+      asked_while_waiting = asked;
+      return false;
+    });
+    EXPECT_EQ(asked_while_waiting, before) << "nothing asked during the back-off";
     step_until([&] { return errors().size() == 2 || !game::map_download::current(rt); });
     if (r.answer) {
       EXPECT_EQ(asked, before + 1);
