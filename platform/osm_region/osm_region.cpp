@@ -16,6 +16,8 @@
 #include <osmium/osm/way.hpp>
 #include <osmium/visitor.hpp>
 
+#include "platform/osm_region/object_tags.hpp"
+#include "platform/osm_region/pbf_blocks.hpp"
 #include "platform/osm_region/xml_coordinates.hpp"
 
 namespace vantorel::platform {
@@ -53,10 +55,39 @@ void append_degrees(std::string& out, std::int32_t units) {
   out.append(fraction, sizeof fraction);
 }
 
+// The length of the UTF-8 sequence at text[at] when it is a whole one of a character XML 1.0 takes
+// (no overlong form, no surrogate, not U+FFFE or U+FFFF); 0 otherwise. A PBF file's strings are
+// bytes as they come, and the reply must be XML a reader takes back.
+std::size_t utf8_length(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
+  const auto follows = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) { return byte(i) >= low && byte(i) <= high; };
+  const unsigned lead = byte(0);
+  if (lead >= 0xC2 && lead <= 0xDF) return follows(1) ? 2 : 0;
+  if (lead == 0xE0) return follows(1, 0xA0) && follows(2) ? 3 : 0;
+  if (lead == 0xED) return follows(1, 0x80, 0x9F) && follows(2) ? 3 : 0;
+  if (lead == 0xEF && byte(1) == 0xBF && (byte(2) == 0xBE || byte(2) == 0xBF)) return 0;
+  if (lead >= 0xE1 && lead <= 0xEF) return follows(1) && follows(2) ? 3 : 0;
+  if (lead == 0xF0) return follows(1, 0x90) && follows(2) && follows(3) ? 4 : 0;
+  if (lead >= 0xF1 && lead <= 0xF3) return follows(1) && follows(2) && follows(3) ? 4 : 0;
+  if (lead == 0xF4) return follows(1, 0x80, 0x8F) && follows(2) && follows(3) ? 4 : 0;
+  return 0;
+}
+
 void append_escaped(std::string& out, std::string_view text) {
   std::size_t plain = 0;  // start of the run of characters that stand as they are
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      // A whole UTF-8 character stands as it is; a byte that begins none becomes the replacement character.
+      if (const std::size_t length = utf8_length(text, i); length > 0) {
+        i += length - 1;
+        continue;
+      }
+      out.append(text.substr(plain, i - plain));
+      out += "\xEF\xBF\xBD";
+      plain = i + 1;
+      continue;
+    }
     if (static_cast<unsigned char>(c) >= 0x20 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'') continue;
     out.append(text.substr(plain, i - plain));
     plain = i + 1;
@@ -115,7 +146,7 @@ private:
     m.uid = o.uid();
     m.user = keep(o.user());
     m.tags_begin = static_cast<std::uint32_t>(region_.tags_.size());
-    for (const osmium::Tag& tag : o.tags()) region_.tags_.push_back({keep(tag.key()), keep(tag.value())});
+    for_each_tag(o, [this](std::string_view key, std::string_view value) { region_.tags_.push_back({keep(key), keep(value)}); });
     m.tags_end = static_cast<std::uint32_t>(region_.tags_.size());
   }
 
@@ -127,6 +158,7 @@ namespace {
 template <class Builder>
 void read_into(Builder& build, osmium::io::File file, region_box& extent) {
   if (file.format() == osmium::io::file_format::xml) check_xml_coordinates(file);
+  if (file.format() == osmium::io::file_format::pbf) check_pbf_blocks(file);
   osmium::io::Reader reader{file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way};
   const osmium::Box box = reader.header().box();
   osmium::apply(reader, build);
