@@ -51,7 +51,9 @@ public:
 class mesh_renderer : public component {
 public:
   std::shared_ptr<engine::material> shared_material;
-  // Static meshes do not move after they are made; the renderer may batch them by material.
+  // Static meshes do not move, nor change their mesh or material, after they are made; the
+  // renderer may batch them by material and look at them again only when the scene's objects
+  // change (one is made, shown or hidden, or gets a component).
   bool is_static = false;
 };
 

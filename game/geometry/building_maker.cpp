@@ -32,7 +32,9 @@ engine::scene_object& building_maker::make_outline(const osm_way& way) {
   const engine::vector3 c = GetCentre(way);
   outline.set_position(c - world().bounds.centre());
   auto& filter = outline.add_component<engine::mesh_filter>();
-  outline.add_component<engine::mesh_renderer>().shared_material = building_material;
+  auto& renderer = outline.add_component<engine::mesh_renderer>();
+  renderer.shared_material = building_material;
+  renderer.is_static = true;  // laid once, never moved
   const auto& ids = way.node_ids();
   strip_mesh lists;
   lists.reserve_quads(ids.size() - 1);

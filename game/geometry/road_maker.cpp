@@ -35,7 +35,9 @@ engine::scene_object& road_maker::make_road(const osm_way& way) {
   const engine::vector3 c = ids.empty() ? engine::vector3::zero() : GetCentre(way);
   if (!ids.empty()) road.set_position(c - world().bounds.centre());
   auto& filter = road.add_component<engine::mesh_filter>();
-  road.add_component<engine::mesh_renderer>().shared_material = road_material;
+  auto& renderer = road.add_component<engine::mesh_renderer>();
+  renderer.shared_material = road_material;
+  renderer.is_static = true;  // laid once, never moved
   strip_mesh lists;
   lists.reserve_quads(road_quads(ids.size()));
   lay_road(lists, ids.size(), [&](std::size_t k) { return ground_point(ids[k], way) - c; });

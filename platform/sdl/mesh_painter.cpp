@@ -39,7 +39,7 @@ void main() {
 bool has_geometry(const engine::mesh* m) { return m && !m->triangles.empty() && !m->vertices.empty(); }
 
 // How many entries ahead the look over them asks for the memory it will read.
-constexpr std::size_t look_ahead = 8;
+constexpr std::size_t look_ahead = 12;
 
 }  // namespace
 
@@ -76,6 +76,7 @@ void mesh_painter::gather(const engine::scene& s) {
     return;
   }
   structure_version_ = s.structure_version();
+  look_at_all_ = true;
 
   // While the map is laid, objects only come at the end, one strip a frame: look at the new ones
   // alone, and at everything again now and then, for components added to older objects.
@@ -147,19 +148,22 @@ bool mesh_painter::refresh(entry& e) {
   return changed;
 }
 
-int mesh_painter::draw(const engine::scene& s, const glm::mat4& view_projection) {
-  ++frame_;
-  gather(s);
-  drawn_alone_.clear();
-  const std::size_t n = entries_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + look_ahead < n) {
-      const entry& ahead = entries_[i + look_ahead];
+void mesh_painter::look_at_watched() {
+  std::size_t kept = 0;
+  const std::size_t n = watched_.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k + look_ahead < n) {
+      // The addresses of what refresh() reads, taken without reading them: the object's flags and
+      // pose, the material and mesh pointers, and the mesh's version, which lies after its lists.
+      const entry& ahead = entries_[watched_[k + look_ahead]];
       __builtin_prefetch(ahead.object);
-      __builtin_prefetch(ahead.renderer);
-      __builtin_prefetch(ahead.filter);
-      __builtin_prefetch(ahead.mesh);
+      __builtin_prefetch(&ahead.object->local_position());
+      __builtin_prefetch(&ahead.object->local_scale());
+      __builtin_prefetch(&ahead.renderer->shared_material);
+      if (ahead.filter) __builtin_prefetch(&ahead.filter->shared_mesh);
+      if (ahead.mesh) __builtin_prefetch(&ahead.mesh->triangles + 1);
     }
+    const std::size_t i = watched_[k];
     entry& e = entries_[i];
     if (refresh(e)) {
       if (e.batch != no_batch) {
@@ -170,10 +174,23 @@ int mesh_painter::draw(const engine::scene& s, const glm::mat4& view_projection)
     } else if (e.still < settle_frames) {
       ++e.still;
     }
-    if (!e.visible) continue;
-    if (e.batch == no_batch && e.moves < 2 && (e.renderer->is_static || e.still >= settle_frames)) join(e);
-    if (e.batch == no_batch) drawn_alone_.push_back(i);
+    if (e.visible && e.batch == no_batch && e.moves < 2 && (e.renderer->is_static || e.still >= settle_frames)) join(e);
+    if (e.visible && e.batch == no_batch) drawn_alone_.push_back(i);
+    if (!(e.renderer->is_static && e.batch != no_batch)) watched_[kept++] = i;
   }
+  watched_.resize(kept);
+}
+
+int mesh_painter::draw(const engine::scene& s, const glm::mat4& view_projection) {
+  ++frame_;
+  gather(s);
+  drawn_alone_.clear();
+  if (look_at_all_) {
+    watched_.resize(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) watched_[i] = i;
+    look_at_all_ = false;
+  }
+  look_at_watched();
   rebuild_batches();
 
   program_.use();
@@ -181,6 +198,7 @@ int mesh_painter::draw(const engine::scene& s, const glm::mat4& view_projection)
   const glm::mat4 identity(1.0f);
   glUniformMatrix4fv(model_uniform_, 1, GL_FALSE, glm::value_ptr(identity));
   int draws = 0;
+  blending_ = true;  // as the renderer leaves it
   for (batch& b : batches_) {
     if (b.members == 0) {
       b.gpu.release();
@@ -188,8 +206,7 @@ int mesh_painter::draw(const engine::scene& s, const glm::mat4& view_projection)
     }
     b.gpu.send(b.lists);
     if (!b.lists.in_view(view_projection)) continue;
-    const engine::colour& c = b.material->tint;
-    glUniform4f(tint_uniform_, c.r, c.g, c.b, c.a);
+    paint(b.material->tint);
     draws += b.gpu.draw() ? 1 : 0;
   }
   for (const std::size_t i : drawn_alone_) {
@@ -197,6 +214,8 @@ int mesh_painter::draw(const engine::scene& s, const glm::mat4& view_projection)
     ++draws;
   }
   glBindVertexArray(0);
+  glEnable(GL_BLEND);
+  blending_ = true;
 
   // Meshes not drawn for a while give their buffers back.
   std::erase_if(singles_, [this](const auto& kept) { return frame_ - kept.second.used > 120; });
@@ -240,6 +259,20 @@ void mesh_painter::rebuild_batches() {
   for (batch& b : batches_) b.rebuild = false;
 }
 
+void mesh_painter::paint(const engine::colour& c) {
+  // Solid colours need no blending: the picture is the same, and the software renderer saves the
+  // work for every sample.
+  const bool blend = c.a < 1.0f;
+  if (blend != blending_) {
+    if (blend)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+    blending_ = blend;
+  }
+  glUniform4f(tint_uniform_, c.r, c.g, c.b, c.a);
+}
+
 void mesh_painter::draw_single(const entry& e) {
   single& s = singles_[e.mesh];
   s.keep = e.filter->shared_mesh;
@@ -251,8 +284,7 @@ void mesh_painter::draw_single(const entry& e) {
     s.version = e.version;
   }
   s.used = frame_;
-  const engine::colour& c = e.renderer->shared_material->tint;
-  glUniform4f(tint_uniform_, c.r, c.g, c.b, c.a);
+  paint(e.renderer->shared_material->tint);
   glUniformMatrix4fv(model_uniform_, 1, GL_FALSE, glm::value_ptr(e.world));
   s.gpu.draw();
 }

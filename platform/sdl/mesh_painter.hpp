@@ -4,8 +4,10 @@
 // drawn at all); the scene keeps its one object per way. A mesh counts as still when it is marked
 // static or its object, mesh and material have not changed for `settle_frames` frames; one that
 // changes after it was merged leaves its batch (which is rebuilt) and, having moved twice, is
-// drawn on its own from then on. What each mesh was last seen as lies in one array in creation
-// order, so that the look over all of them each frame stays short.
+// drawn on its own from then on. A static mesh, once merged, is not looked at again until the
+// scene's objects change (one is made, shown or hidden, or gets a component): the thousands of
+// strips cost nothing per frame while the view turns. What each mesh was last seen as lies in one
+// array in creation order, so that a look over all of them stays short.
 #pragma once
 
 #include <cstdint>
@@ -91,10 +93,14 @@ private:
   void gather(const engine::scene& s);
   // Whether the entry changed since the last frame; updates what it remembers.
   static bool refresh(entry& e);
+  // Looks at the entries of watched_ and keeps there those to be looked at again next frame.
+  void look_at_watched();
   void join(entry& e);
   void leave(entry& e);
   // Fills again the batches that lost a mesh, from the entries still merged into them.
   void rebuild_batches();
+  // Sets the colour drawn with, blending only where it lets the ground through.
+  void paint(const engine::colour& c);
   void draw_single(const entry& e);
 
   gl_program program_;
@@ -110,7 +116,10 @@ private:
   std::unordered_map<batch_key, std::uint32_t, key_hash> batch_of_;
   std::unordered_map<const engine::mesh*, single> singles_;
   std::vector<std::size_t> drawn_alone_;  // this frame's entries outside the batches
+  std::vector<std::size_t> watched_;      // entries looked at each frame: all but the merged static ones
+  bool look_at_all_ = true;               // the scene's objects changed since the last look
   std::uint64_t frame_ = 0;
+  bool blending_ = true;
 };
 
 }  // namespace vantorel::platform

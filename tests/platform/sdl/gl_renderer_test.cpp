@@ -167,6 +167,35 @@ TEST_F(gl_renderer_test, draws_meshes_lines_and_ui_through_the_main_camera) {
   EXPECT_EQ(hue(at(100, 100)), '.');
 }
 
+TEST_F(gl_renderer_test, static_meshes_are_merged_at_once_and_still_hide_and_show) {
+  engine::scene_object* road = nullptr;
+  rt.register_scene("static", 0, [&](engine::scene& s, engine::runtime&) {
+    engine::scene_object& eye = s.create_object("eye");
+    eye.set_position({0.0f, 100.0f, 0.0f});
+    eye.set_euler_angles({90.0f, 0.0f, 0.0f});
+    eye.add_component<engine::camera>().main = true;
+    road = &strip(s, "road", 0.1f, -20.0f, -20.0f, 20.0f, 20.0f, engine::colour::red());
+    road->get_component<engine::mesh_renderer>()->is_static = true;
+    box(s, "green", {35.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 1.0f});
+  });
+  rt.load_scene_now(0);
+  struct step {
+    const char* what;
+    bool road_shown;
+    char middle;  // what the middle of the screen shows afterwards
+  };
+  for (const step st : {step{"first frame", true, 'r'}, step{"hidden", false, '.'}, step{"still hidden", false, '.'},
+                        step{"shown again", true, 'r'}, step{"held", true, 'r'}}) {
+    SCOPED_TRACE(st.what);
+    road->set_active(st.road_shown);
+    rt.step(0.02f);
+    EXPECT_EQ(hue(at(100, 100)), st.middle);
+    EXPECT_EQ(hue(at(100 + 60, 100)), 'g');
+    // The static strip is merged from the first frame it is shown; the box only once it held still.
+    EXPECT_EQ(renderer->meshes().batched_meshes(), st.road_shown ? 1u : 0u);
+  }
+}
+
 TEST_F(gl_renderer_test, labels_in_the_world_hang_at_their_object) {
   rt.register_scene("labels", 0, [](engine::scene& s, engine::runtime&) {
     engine::scene_object& eye = s.create_object("eye");
