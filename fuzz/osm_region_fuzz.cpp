@@ -36,6 +36,9 @@ void check_reply(const osm_region& region, const region_box& box) {
     return;
   }
   FUZZ_CHECK(back->node_count() <= region.node_count());
+  // Bounds are written to seven decimals, as the API writes them: a box thinner than that reads
+  // back as its nodes' extent instead.
+  if (box.east - box.west < 2e-7 || box.north - box.south < 2e-7) return;
   // The reply's bounds are the box asked for.
   FUZZ_CHECK(std::abs(back->extent().south - box.south) < 1e-6 && std::abs(back->extent().north - box.north) < 1e-6);
   FUZZ_CHECK(std::abs(back->extent().west - box.west) < 1e-6 && std::abs(back->extent().east - box.east) < 1e-6);
