@@ -72,11 +72,22 @@ struct option_words {
   bool headless = false, autoplay = false, stats = false;
 };
 
+// CLI11's parser, read again and again: clear() forgets the values of the last parse but not the
+// order its options came in, which would grow by every parse.
+class reusable_app : public CLI::App {
+public:
+  using CLI::App::App;
+  void forget_last_parse() {
+    clear();
+    parse_order_.clear();
+  }
+};
+
 // The description of the options, built once per thread (building it costs more than a parse)
 // and reused for every command line read on that thread, into `words`.
 struct option_parser {
   option_parser();
-  CLI::App cli{description, "vantorel"};
+  reusable_app cli{description, "vantorel"};
   option_words words;
   CLI::Option* seed_option = nullptr;
 };
@@ -124,11 +135,11 @@ option_parser::option_parser() {
 parsed_command_line parse_command_line(int argc, const char* const* argv,
                                        const std::function<const char*(const char*)>& environment) {
   thread_local option_parser parser;
-  CLI::App& cli = parser.cli;
+  reusable_app& cli = parser.cli;
   option_words& w = parser.words;
   w = option_words{};
   w.assets = default_assets_dir(running_program());
-  cli.clear();
+  cli.forget_last_parse();
 
   parsed_command_line result;
   try {
