@@ -59,12 +59,15 @@ bool script_player::advance(const script_action& a, int frame, double elapsed) {
   const int step = steps_++;
   switch (a.what) {
     case kind::press: {
+      // A press has its frame, as a finger's would: what it opens starts before the next action,
+      // so a button it shows is never pressed before that button's panel has started.
+      if (step > 0) return true;
       if (rt_.active_scene() != nullptr)
         for (engine::button* b : rt_.current().find_components<engine::button>()) {
           if (b->label != a.text || !b->interactable) continue;
           rt_.log().log(where + "press \"" + a.text + "\" at frame " + std::to_string(frame));
           b->press();
-          return true;
+          return false;
         }
       fail(a, "no button \"" + a.text + "\" to press at frame " + std::to_string(frame));
       return true;

@@ -25,6 +25,13 @@ public:
   }
 };
 
+// A panel that readies itself when first shown, as the game's panels take their sounds.
+class readied_panel : public engine::component {
+public:
+  bool ready = false;
+  void start() override { ready = true; }
+};
+
 // A form: a name entry, a second entry, a button that greets by the name once it is pressed.
 class script_player_test : public ::testing::Test {
 protected:
@@ -105,6 +112,25 @@ TEST_F(script_player_test, a_tap_and_a_drag_reach_the_game_as_touches) {
   }
   EXPECT_EQ(diary->seen[5].position, (engine::vector2{30.0f, 60.0f}));
   EXPECT_EQ(diary->seen[6].phase, engine::touch_phase::ended);
+}
+
+TEST_F(script_player_test, a_button_a_press_shows_is_pressed_once_its_panel_has_started) {
+  engine::scene& s = rt.current();
+  engine::scene_object& panel = s.create_object("panel");
+  auto& readied = panel.add_component<readied_panel>();
+  auto& use = panel.add_component<engine::button>();
+  use.label = "Use";
+  std::string used;
+  use.bind([&] { used = readied.ready ? "ready" : "not started"; });
+  panel.set_active(false);
+  auto& open = s.create_object("open").add_component<engine::button>();
+  open.label = "Open";
+  open.bind([&] { panel.set_active(true); });
+  rt.step(0.1f);
+
+  play("press Open\npress Use\n");
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(used, "ready");
 }
 
 TEST_F(script_player_test, moves_the_fix_to_a_place_and_by_metres) {
