@@ -52,9 +52,10 @@ TEST(curl_http_client, writes_replies_into_files_and_reports_failures) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.url);
     const auto file = dir / ("key." + std::to_string(n++) + ".txt");
+    // The transfer runs at once beside the game, so a quick one may be in place before the first
+    // poll; that the reply lies under another name until it is whole is shown with a held-back body
+    // in the transfer tests.
     const auto request = client.get(r.url, file);
-    // Until the transfer has succeeded the reply lies beside the file, under a name no reader lists.
-    EXPECT_FALSE(std::filesystem::exists(file));
     poll_until_done(client, *request);
     ASSERT_TRUE(request->is_done());
     EXPECT_EQ(request->succeeded(), r.succeeds);
