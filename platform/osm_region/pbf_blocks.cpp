@@ -9,12 +9,16 @@
 #include <protozero/exception.hpp>
 #include <protozero/pbf_reader.hpp>
 
+#include "platform/osm_region/pbf_numbers.hpp"
+
 namespace vantorel::platform {
 
 namespace {
 
 // libosmium refuses a longer block header before it reads it.
 constexpr std::uint32_t header_limit = 64 * 1024;
+// ... and a block longer than this.
+constexpr std::int64_t blob_limit = 32 * 1024 * 1024;
 
 // The block file as a stream of bytes, from memory or from disk.
 class block_source {
@@ -66,13 +70,13 @@ void check_pbf_blocks(const osmium::io::File& file) {
     if (size > header_limit) return;
     const std::string header = source.read(size);
     if (header.size() < size) return;
-    bool typed = false;
+    std::string type;
     std::int64_t body = -1;
     try {
       protozero::pbf_reader fields(header);
       while (fields.next()) {
         if (fields.tag() == 1 && fields.wire_type() == protozero::pbf_wire_type::length_delimited) {
-          typed = !fields.get_view().empty();
+          type = std::string(fields.get_view());
         } else if (fields.tag() == 3 && fields.wire_type() == protozero::pbf_wire_type::varint) {
           body = fields.get_int32();
         } else {
@@ -82,9 +86,15 @@ void check_pbf_blocks(const osmium::io::File& file) {
     } catch (const protozero::exception&) {
       return;
     }
-    if (!typed) throw std::runtime_error("block " + std::to_string(block) + " of the PBF file names no type");
+    if (type.empty()) throw std::runtime_error("block " + std::to_string(block) + " of the PBF file names no type");
     if (body <= 0) return;
-    source.skip(static_cast<std::size_t>(body));
+    if (type == "OSMData" && body <= blob_limit) {
+      const std::string blob = source.read(static_cast<std::size_t>(body));
+      if (blob.size() < static_cast<std::size_t>(body)) return;
+      check_pbf_numbers(blob, block);
+    } else {
+      source.skip(static_cast<std::size_t>(body));
+    }
   }
 }
 
