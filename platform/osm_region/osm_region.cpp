@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 #include <osmium/handler.hpp>
+#include <osmium/io/any_compression.hpp>
 #include <osmium/io/pbf_input.hpp>
 #include <osmium/io/xml_input.hpp>
 #include <osmium/osm/node.hpp>

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bzlib.h>
 #include <pugixml.hpp>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -193,6 +195,32 @@ TEST(osm_region, takes_the_format_from_the_first_bytes_before_the_name) {
   EXPECT_EQ(osm_region::read_file(dir / "town.osm.pbf").node_count(), 1u);
   EXPECT_EQ(osm_region::read_file(dir / "town.txt").node_count(), 1u);
   EXPECT_EQ(osm_region::read_file(dir / "monaco.osm").node_count(), 180118u);
+}
+
+TEST(osm_region, reads_an_extract_packed_with_gzip_or_bzip2) {
+  test::scratch_dir dir("region");
+  const std::string xml = region_xml;
+  {
+    gzFile out = gzopen((dir / "town.osm.gz").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(gzwrite(out, xml.data(), static_cast<unsigned>(xml.size())), static_cast<int>(xml.size()));
+    gzclose(out);
+  }
+  {
+    std::string packed(xml.size() * 2 + 600, '\0');
+    unsigned packed_size = static_cast<unsigned>(packed.size());
+    ASSERT_EQ(BZ2_bzBuffToBuffCompress(packed.data(), &packed_size, const_cast<char*>(xml.data()),
+                                       static_cast<unsigned>(xml.size()), 9, 0, 0),
+              BZ_OK);
+    packed.resize(packed_size);
+    std::ofstream(dir / "town.osm.bz2", std::ios::binary) << packed;
+  }
+  for (const char* name : {"town.osm.gz", "town.osm.bz2"}) {
+    SCOPED_TRACE(name);
+    const osm_region region = osm_region::read_file(dir / name);
+    EXPECT_EQ(region.node_count(), small_region().node_count());
+    EXPECT_EQ(region.map_xml(region.extent()), small_region().map_xml(small_region().extent()));
+  }
 }
 
 TEST(osm_region, reads_the_bundled_monaco_extract) {
