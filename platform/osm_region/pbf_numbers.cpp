@@ -68,14 +68,27 @@ void check_scaled(std::int64_t value, std::int64_t factor, std::int64_t offset) 
   plus(product, offset);
 }
 
+// A damaged list or message ends its check where it breaks, as libosmium stops there too; what
+// came before it, and the fields after it, are still checked.
+template <typename Check>
+void tolerating(Check check) {
+  try {
+    check();
+  } catch (const protozero::exception&) {
+  }
+}
+
 // A packed list of delta-coded numbers: every running sum must fit, and each, scaled, too.
 template <typename Each>
 void check_deltas(protozero::pbf_reader& fields, Each each) {
-  std::int64_t sum = 0;
-  for (const std::int64_t delta : fields.get_packed_sint64()) {
-    sum = plus(sum, delta);
-    each(sum);
-  }
+  const auto list = fields.get_packed_sint64();
+  tolerating([&] {
+    std::int64_t sum = 0;
+    for (const std::int64_t delta : list) {
+      sum = plus(sum, delta);
+      each(sum);
+    }
+  });
 }
 
 void check_sum_fits_int32(std::int64_t sum) {
@@ -84,11 +97,14 @@ void check_sum_fits_int32(std::int64_t sum) {
 }
 
 void check_packed_sint32_deltas(protozero::pbf_reader& fields) {
-  std::int64_t sum = 0;
-  for (const std::int32_t delta : fields.get_packed_sint32()) {
-    sum += delta;
-    check_sum_fits_int32(sum);
-  }
+  const auto list = fields.get_packed_sint32();
+  tolerating([&] {
+    std::int64_t sum = 0;
+    for (const std::int32_t delta : list) {
+      sum += delta;
+      check_sum_fits_int32(sum);
+    }
+  });
 }
 
 bool packed(const protozero::pbf_reader& fields) {
@@ -131,7 +147,7 @@ void check_dense(protozero::pbf_reader dense, const scale& s) {
     else if (dense.tag() == 9)
       check_deltas(dense, [&](std::int64_t lon) { check_scaled(lon, s.granularity, s.lon_offset); });
     else if (dense.tag() == 5)
-      check_dense_info(dense.get_message(), s);
+      tolerating([&, part = dense.get_message()] { check_dense_info(part, s); });
     else
       dense.skip();
   }
@@ -144,7 +160,7 @@ void check_node(protozero::pbf_reader node, const scale& s) {
     else if (node.tag() == 9 && node.wire_type() == protozero::pbf_wire_type::varint)
       check_scaled(node.get_sint64(), s.granularity, s.lon_offset);
     else if (node.tag() == 4 && packed(node))
-      check_info(node.get_message(), s);
+      tolerating([&, part = node.get_message()] { check_info(part, s); });
     else
       node.skip();
   }
@@ -156,7 +172,7 @@ void check_way_or_relation(protozero::pbf_reader object, bool way, const scale& 
   while (object.next()) {
     const auto tag = object.tag();
     if (tag == 4 && packed(object))
-      check_info(object.get_message(), s);
+      tolerating([&, part = object.get_message()] { check_info(part, s); });
     else if (!packed(object))
       object.skip();
     else if ((way && tag == 8) || (!way && tag == 9))
@@ -175,13 +191,13 @@ void check_group(protozero::pbf_reader group, const scale& s) {
     if (!packed(group))
       group.skip();
     else if (group.tag() == 1)
-      check_node(group.get_message(), s);
+      tolerating([&, part = group.get_message()] { check_node(part, s); });
     else if (group.tag() == 2)
-      check_dense(group.get_message(), s);
+      tolerating([&, part = group.get_message()] { check_dense(part, s); });
     else if (group.tag() == 3)
-      check_way_or_relation(group.get_message(), true, s);
+      tolerating([&, part = group.get_message()] { check_way_or_relation(part, true, s); });
     else if (group.tag() == 4)
-      check_way_or_relation(group.get_message(), false, s);
+      tolerating([&, part = group.get_message()] { check_way_or_relation(part, false, s); });
     else
       group.skip();
   }
@@ -209,7 +225,7 @@ void check_block(std::string_view bytes) {
   protozero::pbf_reader fields(bytes.data(), bytes.size());
   while (fields.next()) {
     if (fields.tag() == 2 && packed(fields))
-      check_group(fields.get_message(), s);
+      tolerating([&, part = fields.get_message()] { check_group(part, s); });
     else
       fields.skip();
   }

@@ -64,6 +64,8 @@ TEST(damaged_region, a_damaged_pbf_file_is_refused_or_read_into_replies_that_rea
       {"tag-value-not-utf8.osm.pbf", ""},
       // Two node ids whose difference leaves 64 bits, as the block stores it.
       {"ids-out-of-range.osm.pbf", "block 2 of the PBF file holds a number out of range"},
+      // A latitude far past 64 bits once scaled, behind a damaged list of the nodes' times.
+      {"dense-latitude-out-of-range.osm.pbf", "block 2 of the PBF file holds a number out of range"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
