@@ -78,31 +78,19 @@ void tolerating(Check check) {
   }
 }
 
-// A packed list of delta-coded numbers: every running sum must fit, and each, scaled, too.
-template <typename Each>
-void check_deltas(protozero::pbf_reader& fields, Each each) {
-  const auto list = fields.get_packed_sint64();
-  tolerating([&] {
-    std::int64_t sum = 0;
-    for (const std::int64_t delta : list) {
-      sum = plus(sum, delta);
-      each(sum);
-    }
-  });
-}
-
 void check_sum_fits_int32(std::int64_t sum) {
   if (sum < std::numeric_limits<std::int32_t>::min() || sum > std::numeric_limits<std::int32_t>::max())
     throw out_of_range{};
 }
 
-void check_packed_sint32_deltas(protozero::pbf_reader& fields) {
-  const auto list = fields.get_packed_sint32();
+// A packed list of delta-coded numbers: every running sum must fit, and `each` checks it too.
+template <typename List, typename Each>
+void check_deltas(List list, Each each) {
   tolerating([&] {
     std::int64_t sum = 0;
-    for (const std::int32_t delta : list) {
-      sum += delta;
-      check_sum_fits_int32(sum);
+    for (const std::int64_t delta : list) {
+      sum = plus(sum, delta);
+      each(sum);
     }
   });
 }
@@ -125,11 +113,11 @@ void check_dense_info(protozero::pbf_reader info, const scale& s) {
     if (!packed(info)) {
       info.skip();
     } else if (info.tag() == 2) {
-      check_deltas(info, [&](std::int64_t t) { check_scaled(t, s.date_granularity, 0); });
+      check_deltas(info.get_packed_sint64(), [&](std::int64_t t) { check_scaled(t, s.date_granularity, 0); });
     } else if (info.tag() == 3) {
-      check_deltas(info, [](std::int64_t) {});
+      check_deltas(info.get_packed_sint64(), [](std::int64_t) {});
     } else if (info.tag() == 4 || info.tag() == 5) {
-      check_packed_sint32_deltas(info);
+      check_deltas(info.get_packed_sint32(), check_sum_fits_int32);
     } else {
       info.skip();
     }
@@ -141,11 +129,11 @@ void check_dense(protozero::pbf_reader dense, const scale& s) {
     if (!packed(dense))
       dense.skip();
     else if (dense.tag() == 1)
-      check_deltas(dense, [](std::int64_t) {});
+      check_deltas(dense.get_packed_sint64(), [](std::int64_t) {});
     else if (dense.tag() == 8)
-      check_deltas(dense, [&](std::int64_t lat) { check_scaled(lat, s.granularity, s.lat_offset); });
+      check_deltas(dense.get_packed_sint64(), [&](std::int64_t lat) { check_scaled(lat, s.granularity, s.lat_offset); });
     else if (dense.tag() == 9)
-      check_deltas(dense, [&](std::int64_t lon) { check_scaled(lon, s.granularity, s.lon_offset); });
+      check_deltas(dense.get_packed_sint64(), [&](std::int64_t lon) { check_scaled(lon, s.granularity, s.lon_offset); });
     else if (dense.tag() == 5)
       tolerating([&, part = dense.get_message()] { check_dense_info(part, s); });
     else
@@ -176,11 +164,11 @@ void check_way_or_relation(protozero::pbf_reader object, bool way, const scale& 
     else if (!packed(object))
       object.skip();
     else if ((way && tag == 8) || (!way && tag == 9))
-      check_deltas(object, [](std::int64_t) {});
+      check_deltas(object.get_packed_sint64(), [](std::int64_t) {});
     else if (way && tag == 9)
-      check_deltas(object, [&](std::int64_t lat) { check_scaled(lat, s.granularity, s.lat_offset); });
+      check_deltas(object.get_packed_sint64(), [&](std::int64_t lat) { check_scaled(lat, s.granularity, s.lat_offset); });
     else if (way && tag == 10)
-      check_deltas(object, [&](std::int64_t lon) { check_scaled(lon, s.granularity, s.lon_offset); });
+      check_deltas(object.get_packed_sint64(), [&](std::int64_t lon) { check_scaled(lon, s.granularity, s.lon_offset); });
     else
       object.skip();
   }
